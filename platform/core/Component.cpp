@@ -1,0 +1,50 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Sequence.h"
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+  static const std::string empty;
+  return gameObject_ ? gameObject_->name() : empty;
+}
+
+void Component::set_name(const std::string& n) {
+  if (gameObject_) gameObject_->set_name(n);
+}
+
+const std::string& Component::tag() const {
+  static const std::string untagged = "Untagged";
+  return gameObject_ ? gameObject_->tag() : untagged;
+}
+
+bool Component::CompareTag(const std::string& t) const { return tag() == t; }
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+Behaviour::~Behaviour() { SequenceRunner::StopAll(this); }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isDestroying();
+}
+
+void Behaviour::set_enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  GameObject* go = gameObject();
+  if (!go || !go->scene() || go->scene()->building() || !go->activeInHierarchy() || !awoken_) return;
+  if (value) {
+    onEnableCalled_ = true;
+    OnEnable();
+  } else if (onEnableCalled_) {
+    onEnableCalled_ = false;
+    OnDisable();
+  }
+}
+
+SequenceHandle Behaviour::StartSequence(Sequence sequence) { return SequenceRunner::Start(this, std::move(sequence)); }
+void Behaviour::StopSequence(const SequenceHandle& handle) { SequenceRunner::Stop(handle); }
+void Behaviour::StopAllSequences() { SequenceRunner::StopAll(this); }

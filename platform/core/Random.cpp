@@ -1,0 +1,27 @@
+#include "platform/core/Random.h"
+
+#include <random>
+
+namespace {
+std::mt19937& Engine() {
+  static std::mt19937 engine(12345u);
+  return engine;
+}
+}  // namespace
+
+void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }
+
+int Random::Range(int lo, int hi) {
+  if (hi <= lo) return lo;
+  std::uniform_int_distribution<int> d(lo, hi - 1);
+  return d(Engine());
+}
+
+float Random::Range(float lo, float hi) {
+  if (hi < lo) return lo;
+  // 24 random bits over the closed interval.
+  float u = static_cast<float>(Engine()() >> 8) / static_cast<float>((1u << 24) - 1);
+  return lo + (hi - lo) * u;
+}
+
+float Random::value() { return Range(0.0f, 1.0f); }

@@ -1,0 +1,312 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { Clear(); }
+
+GameObject* Scene::CreateGameObject(const std::string& name) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
+  return objects_.back().get();
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_)
+    if (!go->transform()->parent() && !go->isDestroying()) out.push_back(go.get());
+  return out;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+  for (auto& go : objects_)
+    if (!go->isDestroying() && go->activeInHierarchy() && go->name() == name) return go.get();
+  return nullptr;
+}
+
+void Scene::EndBuild() {
+  if (suppress_ > 0) --suppress_;
+  if (suppress_ == 0) SyncLifecycle();
+}
+
+void Scene::EndBuildFor(GameObject* root) {
+  if (suppress_ > 0) --suppress_;
+  if (suppress_ > 0 || !root) return;
+  std::vector<GameObject*> tree;
+  CollectSubtree(root, tree);
+  Ref<GameObject> keep(root);
+  for (GameObject* go : tree) {
+    if (!keep) return;
+    if (!go->isDestroying() && go->activeInHierarchy()) {
+      std::vector<Behaviour*> list;
+      for (auto& c : go->components())
+        if (c->isBehaviour()) list.push_back(static_cast<Behaviour*>(c.get()));
+      for (Behaviour* b : list) {
+        if (!b->awoken_ && go->activeInHierarchy()) {
+          b->awoken_ = true;
+          b->Awake();
+        }
+        if (b->enabled_ && !b->onEnableCalled_ && b->awoken_ && go->activeInHierarchy()) {
+          b->onEnableCalled_ = true;
+          b->OnEnable();
+        }
+      }
+    }
+  }
+}
+
+void Scene::SyncLifecycle() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i].get();
+    if (go->isDestroying() || !go->activeInHierarchy()) continue;
+    std::vector<Behaviour*> list;
+    for (auto& c : go->components())
+      if (c->isBehaviour() && !c->isDestroying()) list.push_back(static_cast<Behaviour*>(c.get()));
+    Ref<GameObject> keep(go);
+    for (Behaviour* b : list) {
+      if (!keep || !go->activeInHierarchy()) break;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+      }
+      if (keep && b->enabled_ && !b->onEnableCalled_ && go->activeInHierarchy()) {
+        b->onEnableCalled_ = true;
+        b->OnEnable();
+      }
+    }
+  }
+}
+
+void Scene::OnComponentAdded(Component* c) {
+  if (!c->isBehaviour()) return;
+  auto* b = static_cast<Behaviour*>(c);
+  behaviours_.push_back(b);
+  GameObject* go = c->gameObject();
+  if (building() || !go->activeInHierarchy()) return;
+  b->awoken_ = true;
+  b->Awake();
+  if (b->enabled_ && !b->onEnableCalled_ && go->activeInHierarchy() && !b->isDestroying()) {
+    b->onEnableCalled_ = true;
+    b->OnEnable();
+  }
+}
+
+void Scene::OnComponentRemoved(Component* c) {
+  if (!c->isBehaviour()) return;
+  for (auto& b : behaviours_)
+    if (b == c) b = nullptr;
+}
+
+void Scene::RunStarts() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+  }
+}
+
+void Scene::RunUpdate() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+  }
+}
+
+void Scene::BroadcastFocus(bool hasFocus) {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled()) b->OnApplicationFocus(hasFocus);
+  }
+}
+
+void Scene::BroadcastQuit() {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+  }
+}
+
+void Scene::CompactBehaviours() {
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+}
+
+void Scene::ScheduleDestroy(Object* object, float when) {
+  if (!object) return;
+  bool now = when <= Time::time();
+  if (now) {
+    object->destroying_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+      std::vector<GameObject*> tree;
+      CollectSubtree(go, tree);
+      for (GameObject* g : tree) {
+        g->destroying_ = true;
+        for (auto& c : g->components()) c->destroying_ = true;
+      }
+    }
+  }
+  pending_.push_back({Ref<Object>(object), when});
+}
+
+bool Scene::ProcessDestroys(float now) {
+  bool any = false;
+  for (int round = 0; round < 16 && !pending_.empty(); ++round) {
+    std::vector<Ref<Object>> due;
+    std::vector<Pending> later;
+    for (auto& p : pending_) {
+      if (!p.object) continue;
+      if (p.when <= now)
+        due.push_back(p.object);
+      else
+        later.push_back(p);
+    }
+    pending_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& r : due)
+      if (Object* o = r.get()) {
+        DestroyNow(o);
+        any = true;
+      }
+  }
+  CompactBehaviours();
+  return any;
+}
+
+void Scene::DestroyNow(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyGameObject(go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponent(c);
+  }
+}
+
+void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Scene::DestroyGameObject(GameObject* root) {
+  Ref<GameObject> keep(root);
+  std::vector<GameObject*> tree;
+  CollectSubtree(root, tree);
+  std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+  for (GameObject* g : tree) {
+    g->destroying_ = true;
+    for (auto& c : g->components()) c->destroying_ = true;
+  }
+  // OnDisable for everything first, then OnDestroy.
+  for (auto& r : refs) {
+    GameObject* g = r.get();
+    if (!g) continue;
+    for (auto& c : g->components()) {
+      if (!c->isBehaviour()) continue;
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (b->onEnableCalled_) {
+        b->onEnableCalled_ = false;
+        b->OnDisable();
+      }
+      b->StopAllSequences();
+    }
+  }
+  for (auto& r : refs) {
+    GameObject* g = r.get();
+    if (!g) continue;
+    for (auto& c : g->components()) {
+      if (!c->isBehaviour()) continue;
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (b->awoken_) {
+        b->awoken_ = false;
+        b->OnDestroy();
+      }
+    }
+  }
+  if (!keep) return;
+  // Callbacks may have reparented things; collect again and delete.
+  tree.clear();
+  CollectSubtree(root, tree);
+  root->transform()->DetachFromParent();
+  std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
+  for (GameObject* g : tree) {
+    for (auto& c : g->components()) OnComponentRemoved(c.get());
+    // Children that are not doomed (none normally) move to the root.
+    for (Transform* child : std::vector<Transform*>(g->transform()->children()))
+      if (!doomed.count(child->gameObject())) child->DetachFromParent();
+    g->transform()->children_.clear();
+    g->transform()->parent_ = nullptr;
+  }
+  std::vector<std::unique_ptr<GameObject>> dead;
+  auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                  [&](const std::unique_ptr<GameObject>& p) { return !doomed.count(p.get()); });
+  for (auto i = it; i != objects_.end(); ++i) dead.push_back(std::move(*i));
+  objects_.erase(it, objects_.end());
+  dead.clear();
+}
+
+void Scene::DestroyComponent(Component* c) {
+  GameObject* go = c->gameObject();
+  if (!go) return;
+  if (c == go->transform()) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its game object");
+    return;
+  }
+  c->destroying_ = true;
+  Ref<Component> keep(c);
+  if (c->isBehaviour()) {
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->onEnableCalled_) {
+      b->onEnableCalled_ = false;
+      b->OnDisable();
+    }
+    b->StopAllSequences();
+    if (keep && b->awoken_) {
+      b->awoken_ = false;
+      b->OnDestroy();
+    }
+  }
+  if (!keep) return;
+  OnComponentRemoved(c);
+  go->RemoveComponent(c);
+}
+
+void Scene::Clear() {
+  if (clearing_) return;
+  clearing_ = true;
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& go : objects_)
+      if (!go->transform()->parent()) roots.push_back(go.get());
+    for (auto& r : roots)
+      if (r) DestroyGameObject(r.get());
+  }
+  objects_.clear();
+  behaviours_.clear();
+  pending_.clear();
+  clearing_ = false;
+}

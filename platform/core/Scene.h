@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+// The objects of one loaded scene. It owns every game object (and through
+// them every component) and runs their lifecycle.
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  GameObject* CreateGameObject(const std::string& name);
+  // Objects without a parent, in creation order.
+  std::vector<GameObject*> GetRootGameObjects() const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // First component of type T on an active object (creation order), or null.
+  template <typename T>
+  T* FindObjectOfType() const {
+    for (auto& go : objects_)
+      if (!go->isDestroying() && go->activeInHierarchy())
+        if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& go : objects_)
+      if (!go->isDestroying() && go->activeInHierarchy())
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+  GameObject* Find(const std::string& name) const;
+
+  // While building, components get no lifecycle calls; Activate() then runs
+  // Awake/OnEnable for every active object in creation order.
+  void BeginBuild() { ++suppress_; }
+  void EndBuild();
+  void EndBuildFor(GameObject* root);
+  bool building() const { return suppress_ > 0; }
+
+  // Frame steps, called by the engine loop.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void BroadcastFocus(bool hasFocus);
+  void BroadcastQuit();
+  // Handles destroys that are due; returns true if anything was destroyed.
+  bool ProcessDestroys(float now);
+  // Destroys everything (scene unload).
+  void Clear();
+
+  // Engine use.
+  void ScheduleDestroy(Object* object, float when);
+  void DestroyNow(Object* object);
+  void OnReparented(GameObject*) {}
+  void OnComponentAdded(Component* c);
+  void OnComponentRemoved(Component* c);
+  // Awake/OnEnable for every active behaviour that has not had them yet.
+  void SyncLifecycle();
+
+ private:
+  friend class GameObject;
+  void DestroyGameObject(GameObject* go);
+  void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+  void DestroyComponent(Component* c);
+  void CompactBehaviours();
+
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  struct Pending {
+    Ref<Object> object;
+    float when;
+  };
+  std::vector<Pending> pending_;
+  int suppress_ = 0;
+  bool clearing_ = false;
+};

@@ -1,0 +1,70 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+// Default physics step; the physics layer sets the measured one at start-up.
+constexpr float kDefaultFixedStep = 1.0f / 120.0f;
+
+struct State {
+  float delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, timeScale = 1;
+  float fixedDelta = kDefaultFixedStep, fixedTime = 0, maxDelta = 1.0f / 3.0f;
+  int frameCount = 0;
+  bool inFixed = false;
+  int stepsThisFrame = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+float Time::deltaTime() { return S().inFixed ? S().fixedDelta : S().delta; }
+float Time::unscaledDeltaTime() { return S().unscaledDelta; }
+float Time::time() { return S().inFixed ? S().fixedTime : S().time; }
+float Time::unscaledTime() { return S().unscaledTime; }
+float Time::timeScale() { return S().timeScale; }
+void Time::set_timeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
+float Time::fixedDeltaTime() { return S().fixedDelta; }
+void Time::set_fixedDeltaTime(float step) { S().fixedDelta = std::max(1e-4f, step); }
+float Time::fixedTime() { return S().fixedTime; }
+float Time::maximumDeltaTime() { return S().maxDelta; }
+void Time::set_maximumDeltaTime(float t) { S().maxDelta = std::max(1e-3f, t); }
+float Time::realtimeSinceStartup() {
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - S().start).count();
+}
+int Time::frameCount() { return S().frameCount; }
+bool Time::inFixedTimeStep() { return S().inFixed; }
+
+void Time::BeginFrame(float unscaledDelta) {
+  auto& s = S();
+  unscaledDelta = std::clamp(unscaledDelta, 0.0f, s.maxDelta);
+  s.unscaledDelta = unscaledDelta;
+  s.unscaledTime += unscaledDelta;
+  s.delta = unscaledDelta * s.timeScale;
+  s.time += s.delta;
+  ++s.frameCount;
+  s.stepsThisFrame = 0;
+}
+
+bool Time::NextFixedStep() {
+  auto& s = S();
+  // A small tolerance keeps float round-off from skipping a due step.
+  if (s.fixedTime + s.fixedDelta > s.time + 1e-6f) {
+    s.inFixed = false;
+    return false;
+  }
+  s.fixedTime += s.fixedDelta;
+  s.inFixed = true;
+  return true;
+}
+
+void Time::EndFixedSteps() { S().inFixed = false; }
+
+void Time::ResetForTests() {
+  auto start = S().start;
+  S() = State{};
+  S().start = start;
+}
