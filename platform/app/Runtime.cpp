@@ -1,0 +1,19 @@
+#include "platform/app/Runtime.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+void Runtime::Init() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Engine::AddHook(Engine::Stage::Input, [] { Input::BeginFrame(Time::unscaledTime()); });
+  // Systems add their hooks here.
+}
+
+void Runtime::ResetForTests() {
+  Init();
+  Engine::ResetForTests();
+  Input::ResetForTests();
+}
