@@ -83,7 +83,8 @@ bool Ready(const Sequence::promise_type& p) {
     case Sequence::WaitKind::None:
       return true;
     case Sequence::WaitKind::Time:
-      return Time::frameCount() > p.suspendFrame && Time::time() >= p.resumeAt;
+      // A little slack so that frame-time round-off does not cost a whole frame.
+      return Time::frameCount() > p.suspendFrame && Time::time() >= p.resumeAt - 1e-5f;
     case Sequence::WaitKind::Frame:
       return Time::frameCount() > p.suspendFrame;
     case Sequence::WaitKind::Until:

@@ -8,8 +8,10 @@ namespace {
 constexpr float kDefaultFixedStep = 1.0f / 120.0f;
 
 struct State {
-  float delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, timeScale = 1;
-  float fixedDelta = kDefaultFixedStep, fixedTime = 0, maxDelta = 1.0f / 3.0f;
+  float delta = 0, unscaledDelta = 0, timeScale = 1;
+  // The clocks accumulate in double so that long runs keep their precision.
+  double time = 0, unscaledTime = 0, fixedTime = 0;
+  float fixedDelta = kDefaultFixedStep, maxDelta = 1.0f / 3.0f;
   int frameCount = 0;
   bool inFixed = false;
   int stepsThisFrame = 0;
@@ -23,13 +25,13 @@ State& S() {
 
 float Time::deltaTime() { return S().inFixed ? S().fixedDelta : S().delta; }
 float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-float Time::time() { return S().inFixed ? S().fixedTime : S().time; }
-float Time::unscaledTime() { return S().unscaledTime; }
+float Time::time() { return static_cast<float>(S().inFixed ? S().fixedTime : S().time); }
+float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
 float Time::timeScale() { return S().timeScale; }
 void Time::set_timeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
 float Time::fixedDeltaTime() { return S().fixedDelta; }
 void Time::set_fixedDeltaTime(float step) { S().fixedDelta = std::max(1e-4f, step); }
-float Time::fixedTime() { return S().fixedTime; }
+float Time::fixedTime() { return static_cast<float>(S().fixedTime); }
 float Time::maximumDeltaTime() { return S().maxDelta; }
 void Time::set_maximumDeltaTime(float t) { S().maxDelta = std::max(1e-3f, t); }
 float Time::realtimeSinceStartup() {
@@ -52,7 +54,7 @@ void Time::BeginFrame(float unscaledDelta) {
 bool Time::NextFixedStep() {
   auto& s = S();
   // A small tolerance keeps float round-off from skipping a due step.
-  if (s.fixedTime + s.fixedDelta > s.time + 1e-6f) {
+  if (s.fixedTime + s.fixedDelta > s.time + 1e-7) {
     s.inFixed = false;
     return false;
   }
