@@ -1,0 +1,206 @@
+#include "packages/tech/BinaryPrefs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+
+static_assert(sizeof(int) == 4, "the store keeps ints as System.Int32");
+
+std::optional<std::map<std::string, BinaryValue>> BinaryPrefs::s_DataToSave;
+bool BinaryPrefs::s_Subscribed = false;
+Event<bool>::Token BinaryPrefs::s_FocusToken = 0;
+Event<>::Token BinaryPrefs::s_QuitToken = 0;
+
+namespace {
+
+// More value files than this are not loaded (the rest stay on disk untouched):
+// the store holds a handful of keys, and a directory is outside input too.
+constexpr std::size_t kMaxLoadedFiles = 4096;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+template <typename T>
+T GetAs(const BinaryValue* v, const T& defaultValue) {
+  if (!v) return defaultValue;
+  if (const T* x = std::get_if<T>(v)) return *x;
+  Log::Error("The type saved on this key doesn't match.");
+  return defaultValue;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void BinaryPrefs::Initialize() {
+  if (s_Subscribed) return;
+  s_FocusToken = Application::focusChanged.Subscribe([](bool hasFocus) { OnFocusChanged(hasFocus); });
+  s_QuitToken = Application::quitting.Subscribe([] { OnQuit(); });
+  s_Subscribed = true;
+}
+
+void BinaryPrefs::ResetForTests() {
+  if (s_Subscribed) {
+    Application::focusChanged.Unsubscribe(s_FocusToken);
+    Application::quitting.Unsubscribe(s_QuitToken);
+  }
+  s_Subscribed = false;
+  s_DataToSave.reset();
+}
+
+void BinaryPrefs::OnFocusChanged(bool hasFocus) {
+  if (hasFocus) return;
+  if (Table().empty()) return;
+  Flush();
+}
+
+void BinaryPrefs::OnQuit() {
+  // Without a table nothing was set since the last flush.
+  if (!s_DataToSave || s_DataToSave->empty()) return;
+  Flush();
+}
+
+void BinaryPrefs::ForceSave() {
+  Initialize();
+  Table();
+  Flush();
+}
+
+void BinaryPrefs::Flush() {
+  if (!s_DataToSave) return;
+  bool allWritten = true;
+  for (const auto& [key, value] : *s_DataToSave)
+    if (!BinaryUtility::BinaryProcessSet(key, value)) allWritten = false;
+  if (!s_DataToSave->empty()) BinaryUtility::SyncDirectory();
+  if (allWritten) {
+    s_DataToSave.reset();
+  } else {
+    Log::Error("BinaryPrefs: some values could not be saved; they stay in memory and the next save tries again");
+  }
+}
+
+// ---------------------------------------------------------------- the table
+
+std::map<std::string, BinaryValue>& BinaryPrefs::Table() {
+  if (!s_DataToSave) GetAll();
+  return *s_DataToSave;
+}
+
+void BinaryPrefs::GetAll() {
+  std::map<std::string, BinaryValue> table;
+  const std::string& dir = Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  if (ec) Log::Error("BinaryPrefs: cannot list " + dir + ": " + ec.message() + "; starting with no saved values");
+  std::size_t files = 0;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= BinaryUtility::kExtension.size() || !EndsWith(name, BinaryUtility::kExtension)) continue;
+    if (++files > kMaxLoadedFiles) {
+      Log::Error("BinaryPrefs: more than " + std::to_string(kMaxLoadedFiles) + " value files in " + dir +
+                 "; the rest are not loaded");
+      break;
+    }
+    const std::string path = dir + "/" + name;
+    const std::string key = BinaryUtility::GetKeyFromPath(path);
+    if (!BinaryUtility::IsValidKey(key)) {
+      Log::Warning("BinaryPrefs: ignoring " + path + ": " + BinaryUtility::QuoteKey(key) + " is not a valid key");
+      continue;
+    }
+    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path)) table[key] = std::move(*value);
+  }
+  s_DataToSave = std::move(table);
+}
+
+void BinaryPrefs::Put(const std::string& key, BinaryValue value, const char* operation) {
+  Initialize();
+  if (!BinaryUtility::CheckKey(key, operation)) return;
+  Table()[key] = std::move(value);
+}
+
+const BinaryValue* BinaryPrefs::Lookup(const std::string& key, const char* operation) {
+  Initialize();
+  if (!BinaryUtility::CheckKey(key, operation)) return nullptr;
+  auto& table = Table();
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+void BinaryPrefs::TypeMismatch() { Log::Error("The type saved on this key doesn't match."); }
+void BinaryPrefs::NotSerializable() { Log::Error("You're class must be serializable to be saved"); }
+
+// ---------------------------------------------------------------- operations
+
+void BinaryPrefs::SetInt(const std::string& key, int value) { Put(key, BinaryValue(std::int32_t{value}), "SetInt"); }
+void BinaryPrefs::SetString(const std::string& key, const std::string& value) {
+  Put(key, BinaryValue(value), "SetString");
+}
+void BinaryPrefs::SetBool(const std::string& key, bool value) { Put(key, BinaryValue(value), "SetBool"); }
+void BinaryPrefs::SetFloat(const std::string& key, float value) { Put(key, BinaryValue(value), "SetFloat"); }
+void BinaryPrefs::SetDouble(const std::string& key, double value) { Put(key, BinaryValue(value), "SetDouble"); }
+
+int BinaryPrefs::GetInt(const std::string& key, int defaultValue) {
+  return GetAs<std::int32_t>(Lookup(key, "GetInt"), defaultValue);
+}
+std::string BinaryPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return GetAs<std::string>(Lookup(key, "GetString"), defaultValue);
+}
+bool BinaryPrefs::GetBool(const std::string& key, bool defaultValue) {
+  return GetAs<bool>(Lookup(key, "GetBool"), defaultValue);
+}
+float BinaryPrefs::GetFloat(const std::string& key, float defaultValue) {
+  return GetAs<float>(Lookup(key, "GetFloat"), defaultValue);
+}
+double BinaryPrefs::GetDouble(const std::string& key, double defaultValue) {
+  return GetAs<double>(Lookup(key, "GetDouble"), defaultValue);
+}
+
+bool BinaryPrefs::HasKey(const std::string& key, bool hardCheck) {
+  Initialize();
+  if (!BinaryUtility::CheckKey(key, "HasKey")) return false;
+  if (hardCheck) return Exists(BinaryUtility::GetFilePathFromKey(key));
+  return Table().count(key) > 0;
+}
+
+void BinaryPrefs::DeleteKey(const std::string& key) {
+  Initialize();
+  if (!BinaryUtility::CheckKey(key, "DeleteKey")) return;
+  const std::string path = BinaryUtility::GetFilePathFromKey(key);
+  if (Exists(path) && ::unlink(path.c_str()) != 0)
+    Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
+  ::unlink((path + ".tmp").c_str());  // a leftover of an interrupted save, if any
+  if (s_DataToSave) s_DataToSave->erase(key);
+}
+
+void BinaryPrefs::DeleteAll() {
+  Initialize();
+  const std::string& dir = Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  if (ec) Log::Error("BinaryPrefs: cannot list " + dir + ": " + ec.message());
+  std::vector<std::string> doomed;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWith(name, BinaryUtility::kExtension) || EndsWith(name, std::string(BinaryUtility::kExtension) + ".tmp"))
+      doomed.push_back(dir + "/" + name);
+  }
+  for (const auto& path : doomed) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::unlink(path.c_str()) != 0) Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
+  }
+  s_DataToSave.emplace();
+  Log::Info("Binary Prefs deleted");
+}
