@@ -30,9 +30,10 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-// Reads a whole regular file of at most `limit` bytes; symbolic links are not followed.
+// Reads a whole regular file of at most `limit` bytes. Symbolic links are not
+// followed, and opening never waits (a FIFO in the directory cannot block us).
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     why = errno == ELOOP ? "it is a symbolic link" : Errno();
     return false;
@@ -122,7 +123,7 @@ bool BinaryUtility::BinaryProcessSet(const std::string& key, const BinaryValue& 
     return false;
   }
   const std::string temp = path + std::string(kTempSuffix);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   std::string failure;
   if (fd < 0) {
     failure = "cannot create " + temp + ": " + Errno();

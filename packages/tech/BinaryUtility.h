@@ -27,27 +27,6 @@ struct BinaryField {
   std::function<bool(T&, const nrbf::MemberValue&)> set;
 };
 
-// Names a field of a record type for RegisterClass; the field is an int
-// (32-bit), float, double, bool or std::string.
-template <typename T, typename F>
-BinaryField<T> Field(std::string name, F T::*field) {
-  using V = std::remove_cv_t<F>;
-  static_assert(std::is_same_v<V, std::int32_t> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
-                    std::is_same_v<V, bool> || std::is_same_v<V, std::string>,
-                "a saved record's members are int, float, double, bool or std::string");
-  BinaryField<T> f;
-  f.name = std::move(name);
-  f.type = nrbf::TypeOf(nrbf::MemberValue(V{}));
-  f.get = [field](const T& obj) { return nrbf::MemberValue(obj.*field); };
-  f.set = [field](T& obj, const nrbf::MemberValue& v) {
-    const V* x = std::get_if<V>(&v);
-    if (!x) return false;
-    obj.*field = *x;
-    return true;
-  };
-  return f;
-}
-
 class BinaryUtility {
  public:
   static constexpr std::string_view kExtension = ".kestrowsave";
@@ -81,8 +60,31 @@ class BinaryUtility {
 
   // ---- record types
 
+  // Names a field of a record type for RegisterClass; the field is an int
+  // (32-bit), float, double, bool or std::string.
+  template <typename T, typename F>
+  static BinaryField<T> Field(std::string name, F T::*field) {
+    using V = std::remove_cv_t<F>;
+    static_assert(std::is_same_v<V, std::int32_t> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
+                      std::is_same_v<V, bool> || std::is_same_v<V, std::string>,
+                  "a saved record's members are int, float, double, bool or std::string");
+    BinaryField<T> f;
+    f.name = std::move(name);
+    f.type = nrbf::TypeOf(nrbf::MemberValue(V{}));
+    f.get = [field](const T& obj) { return nrbf::MemberValue(obj.*field); };
+    f.set = [field](T& obj, const nrbf::MemberValue& v) {
+      const V* x = std::get_if<V>(&v);
+      if (!x) return false;
+      obj.*field = *x;
+      return true;
+    };
+    return f;
+  }
+
   // Makes T storable with BinaryPrefs::SetClass under the class name and
-  // assembly name given, with the members listed (in this order in the file).
+  // assembly name given, with the members listed (in this order in the file):
+  //   BinaryUtility::RegisterClass<Slot>("Backspin.Slot", "Backspin",
+  //       BinaryUtility::Field("name", &Slot::name), BinaryUtility::Field("level", &Slot::level));
   // Registering T again replaces its member list. Returns false (logged) for
   // empty or duplicate names or a class name that another type has already taken.
   template <typename T, typename... Fields>

@@ -1,7 +1,7 @@
 #include "packages/tech/Nrbf.h"
 
 #include <bit>
-#include <cstring>
+#include <type_traits>
 
 namespace nrbf {
 namespace {

@@ -2,6 +2,7 @@
 #include "packages/tech/BinaryPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -100,7 +101,8 @@ TEST_F(BinaryPrefsTest, ReadingAnotherTypeLogsTheMismatchAndReturnsTheDefault) {
   }
 
   // A record of another registered class is a mismatch too.
-  BinaryUtility::RegisterClass<OtherRecord>("Backspin.OtherRecord", "Backspin", Field("x", &OtherRecord::x));
+  BinaryUtility::RegisterClass<OtherRecord>("Backspin.OtherRecord", "Backspin",
+                                            BinaryUtility::Field("x", &OtherRecord::x));
   BinaryPrefs::SetClass("K", OtherRecord{4});
   LogCapture log;
   EXPECT_EQ(BinaryPrefs::GetClass<SaveSlot>("K", fallback), fallback);
@@ -136,11 +138,13 @@ TEST_F(BinaryPrefsTest, BadRegistrationsAreRefused) {
     int a = 0, b = 0;
   };
   LogCapture log;
-  EXPECT_FALSE(BinaryUtility::RegisterClass<Clash>("Backspin.SaveSlot", "Backspin", Field("x", &Clash::x)));
-  EXPECT_FALSE(BinaryUtility::RegisterClass<Clash>("System.Int32", "mscorlib", Field("x", &Clash::x)));
-  EXPECT_FALSE(BinaryUtility::RegisterClass<Twice>("Backspin.Twice", "Backspin", Field("a", &Twice::a),
-                                                   Field("a", &Twice::b)));
-  EXPECT_EQ(log.entries().size(), 3u);
+  const auto x = BinaryUtility::Field("x", &Clash::x);
+  EXPECT_FALSE(BinaryUtility::RegisterClass<Clash>("Backspin.SaveSlot", "Backspin", x));  // taken by SaveSlot
+  EXPECT_FALSE(BinaryUtility::RegisterClass<Clash>("System.Int32", "mscorlib", x));
+  EXPECT_FALSE(BinaryUtility::RegisterClass<Clash>("", "Backspin", x));
+  EXPECT_FALSE(BinaryUtility::RegisterClass<Twice>("Backspin.Twice", "Backspin", BinaryUtility::Field("a", &Twice::a),
+                                                   BinaryUtility::Field("a", &Twice::b)));
+  EXPECT_EQ(log.entries().size(), 4u);
   EXPECT_FALSE(BinaryUtility::IsRegistered<Clash>());
   EXPECT_FALSE(BinaryUtility::IsRegistered<Twice>());
 }
@@ -268,13 +272,14 @@ TEST_F(BinaryPrefsTest, BrokenFilesDoNotStopTheOthersFromLoading) {
                                 {"bad name.kestrowsave", Hex(kInt5)}};
   for (const Bad& b : bad) WriteFile(dir_ / b.name, b.bytes);
   fs::create_directory(dir_ / "FOLDER.kestrowsave");
+  ASSERT_EQ(mkfifo(FileOf("PIPE").c_str(), 0644), 0);  // opening it for reading must not wait
   fs::create_symlink(FileOf("GOOD"), FileOf("LINK"));
 
   Restart();
   LogCapture log;
   EXPECT_EQ(BinaryPrefs::GetInt("GOOD", 0), 5);
   EXPECT_EQ(BinaryPrefs::GetClass<SaveSlot>("SLOT"), SampleSlot());
-  for (const char* key : {"TRUNCATED", "EMPTY", "GARBAGE", "HUGE", "FOLDER", "LINK"}) {
+  for (const char* key : {"TRUNCATED", "EMPTY", "GARBAGE", "HUGE", "FOLDER", "PIPE", "LINK"}) {
     EXPECT_FALSE(BinaryPrefs::HasKey(key, false)) << key;
     EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(key) + ".kestrowsave")) << key;
   }
@@ -292,13 +297,11 @@ TEST_F(BinaryPrefsTest, BrokenFilesDoNotStopTheOthersFromLoading) {
 // and is written by the next flush that can.
 TEST_F(BinaryPrefsTest, AFailedWriteKeepsTheValueForTheNextFlush) {
   fs::create_directory(FileOf("B"));  // rename() cannot replace a directory
+  LogCapture log;
   BinaryPrefs::SetInt("A", 1);
   BinaryPrefs::SetInt("B", 2);
-  {
-    LogCapture log;
-    BinaryPrefs::ForceSave();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save \"B\""));
-  }
+  BinaryPrefs::ForceSave();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save \"B\""));
   EXPECT_EQ(ReadFile(FileOf("A")), nrbf::Encode(std::int32_t{1}));
   EXPECT_FALSE(fs::exists(dir_ / "B.kestrowsave.tmp"));
   EXPECT_EQ(BinaryPrefs::GetInt("B", 0), 2);

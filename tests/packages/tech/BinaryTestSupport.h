@@ -59,10 +59,11 @@ struct SaveSlot {
 };
 
 inline void RegisterSaveSlot() {
-  BinaryUtility::RegisterClass<SaveSlot>("Backspin.SaveSlot", "Backspin", Field("name", &SaveSlot::name),
-                                         Field("level", &SaveSlot::level), Field("best", &SaveSlot::best),
-                                         Field("vip", &SaveSlot::vip), Field("seconds", &SaveSlot::seconds),
-                                         Field("tag", &SaveSlot::tag));
+  BinaryUtility::RegisterClass<SaveSlot>(
+      "Backspin.SaveSlot", "Backspin", BinaryUtility::Field("name", &SaveSlot::name),
+      BinaryUtility::Field("level", &SaveSlot::level), BinaryUtility::Field("best", &SaveSlot::best),
+      BinaryUtility::Field("vip", &SaveSlot::vip), BinaryUtility::Field("seconds", &SaveSlot::seconds),
+      BinaryUtility::Field("tag", &SaveSlot::tag));
 }
 
 // Serialization header: root id 1, header id -1, version 1.0.
