@@ -19,9 +19,11 @@ Event<>::Token BinaryPrefs::s_QuitToken = 0;
 
 namespace {
 
-// More value files than this are not loaded (the rest stay on disk untouched):
-// the store holds a handful of keys, and a directory is outside input too.
-constexpr std::size_t kMaxLoadedFiles = 4096;
+// The store holds a handful of small values, and the directory is outside
+// input too: past these many files or bytes the rest are not loaded (and stay
+// on disk untouched).
+constexpr std::size_t kMaxLoadedFiles = 1024;
+constexpr std::size_t kMaxLoadedBytes = 16u << 20;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -104,13 +106,13 @@ void BinaryPrefs::GetAll() {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec), end;
   if (ec) Log::Error("BinaryPrefs: cannot list " + dir + ": " + ec.message() + "; starting with no saved values");
-  std::size_t files = 0;
+  std::size_t files = 0, bytes = 0;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() <= BinaryUtility::kExtension.size() || !EndsWith(name, BinaryUtility::kExtension)) continue;
-    if (++files > kMaxLoadedFiles) {
-      Log::Error("BinaryPrefs: more than " + std::to_string(kMaxLoadedFiles) + " value files in " + dir +
-                 "; the rest are not loaded");
+    if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
+      Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
+                 " files or " + std::to_string(kMaxLoadedBytes) + " bytes; the rest are not loaded");
       break;
     }
     const std::string path = dir + "/" + name;
@@ -119,7 +121,9 @@ void BinaryPrefs::GetAll() {
       Log::Warning("BinaryPrefs: ignoring " + path + ": " + BinaryUtility::QuoteKey(key) + " is not a valid key");
       continue;
     }
-    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path)) table[key] = std::move(*value);
+    std::size_t size = 0;
+    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size)) table[key] = std::move(*value);
+    bytes += size;
   }
   s_DataToSave = std::move(table);
 }

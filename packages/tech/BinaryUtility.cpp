@@ -140,10 +140,12 @@ bool BinaryUtility::BinaryProcessSet(const std::string& key, const BinaryValue& 
   return false;
 }
 
-std::optional<BinaryValue> BinaryUtility::ReadValueFile(const std::string& path) {
+std::optional<BinaryValue> BinaryUtility::ReadValueFile(const std::string& path, std::size_t* bytesRead) {
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (!ReadSmallFile(path, nrbf::kMaxStreamBytes, bytes, why)) {
+  const bool read = ReadSmallFile(path, nrbf::kMaxStreamBytes, bytes, why);
+  if (bytesRead) *bytesRead = bytes.size();
+  if (!read) {
     Log::Error("BinaryPrefs: cannot read " + path + ": " + why + "; the file is left as it is");
     return std::nullopt;
   }

@@ -54,7 +54,8 @@ class BinaryUtility {
   // the file is not a valid value.
   static std::optional<BinaryValue> BinaryProcessGet(const std::string& key);
   // Reads and decodes one value file; on failure logs `path` with the reason.
-  static std::optional<BinaryValue> ReadValueFile(const std::string& path);
+  // `bytesRead`, when given, receives the number of bytes read.
+  static std::optional<BinaryValue> ReadValueFile(const std::string& path, std::size_t* bytesRead = nullptr);
   // Makes the renames of the last writes durable (syncs the directory).
   static void SyncDirectory();
 

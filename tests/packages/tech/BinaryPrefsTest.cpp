@@ -293,6 +293,22 @@ TEST_F(BinaryPrefsTest, BrokenFilesDoNotStopTheOthersFromLoading) {
   EXPECT_EQ(BinaryPrefs::GetInt("GOOD", 0), 6);
 }
 
+// A directory stuffed with large value files is loaded up to a budget; the
+// rest are logged, not loaded, and not touched.
+TEST_F(BinaryPrefsTest, LoadingStopsAtItsMemoryBudget) {
+  const std::vector<std::uint8_t> big = nrbf::Encode(std::string(nrbf::kMaxStreamBytes - 64, 'x'));
+  const int files = 20;  // 20 MiB, above the 16 MiB budget
+  for (int i = 0; i < files; ++i) WriteFile(FileOf("BIG" + std::to_string(i)), big);
+  LogCapture log;
+  int loaded = 0;
+  for (int i = 0; i < files; ++i) loaded += BinaryPrefs::HasKey("BIG" + std::to_string(i), false);
+  EXPECT_GE(loaded, 15);
+  EXPECT_LT(loaded, files);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "the rest are not loaded"));
+  BinaryPrefs::ForceSave();
+  for (int i = 0; i < files; ++i) EXPECT_EQ(ReadFile(FileOf("BIG" + std::to_string(i))).size(), big.size());
+}
+
 // A value whose file cannot be written keeps its old file, stays in memory
 // and is written by the next flush that can.
 TEST_F(BinaryPrefsTest, AFailedWriteKeepsTheValueForTheNextFlush) {
