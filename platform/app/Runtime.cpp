@@ -3,12 +3,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/tween/TweenManager.h"
 
 void Runtime::Init() {
   static bool done = false;
   if (done) return;
   done = true;
   Engine::AddHook(Engine::Stage::Input, [] { Input::BeginFrame(Time::unscaledTime()); });
+  TweenManager::Install();
   // Systems add their hooks here.
 }
 
@@ -16,4 +18,5 @@ void Runtime::ResetForTests() {
   Init();
   Engine::ResetForTests();
   Input::ResetForTests();
+  TweenManager::ResetForTests();
 }
