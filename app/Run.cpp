@@ -7,6 +7,7 @@
 #include "game/controllers/ABTestController.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/app/Application.h"
+#include "platform/app/Resources.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/Localization.h"
 
 bool Options::Validate(std::string& error) {
   if (auto x = size.find('x'); x != std::string::npos) {
@@ -46,6 +48,8 @@ namespace {
 void Configure(const Options& o) {
   Log::SetVerbose(o.verbose);
   if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+  if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
+  if (!o.lang.empty()) Localization::SetLanguage(o.lang);
   if (o.cohortSet()) ABTestController::test = o.cohort;
   if (o.seed >= 0) Random::InitState(static_cast<std::uint32_t>(o.seed));
   Screen::SetSize(o.width, o.height);
