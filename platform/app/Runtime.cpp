@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/TweenManager.h"
 
 void Runtime::Init() {
@@ -11,6 +13,8 @@ void Runtime::Init() {
   done = true;
   Engine::AddHook(Engine::Stage::Input, [] { Input::BeginFrame(Time::unscaledTime()); });
   TweenManager::Install();
+  Physics::Install();
+  Renderer::InstallHooks();
   // Systems add their hooks here.
 }
 
@@ -19,4 +23,5 @@ void Runtime::ResetForTests() {
   Engine::ResetForTests();
   Input::ResetForTests();
   TweenManager::ResetForTests();
+  Physics::ResetForTests();
 }
