@@ -1,0 +1,71 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency)
+    : name_(std::move(name)), data_(std::move(samples)), frequency_(std::max(1, frequency)) {
+  AudioDevice::Register(this);
+}
+
+AudioClip::~AudioClip() {
+  ReleaseChunk();
+  AudioDevice::Unregister(this);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloats(const std::string& name, const std::vector<float>& samples, int frequency) {
+  std::vector<std::int16_t> s(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    s[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  return std::make_shared<AudioClip>(name, std::move(s), frequency);
+}
+
+float AudioClip::peak() const {
+  int m = 0;
+  for (auto v : data_) m = std::max(m, std::abs(static_cast<int>(v)));
+  return static_cast<float>(m) / 32767.0f;
+}
+
+void* AudioClip::chunk() {
+  if (chunk_ || !AudioDevice::isOpen() || data_.empty()) return chunk_;
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency_, format, static_cast<Uint8>(channels), freq) < 0) {
+    Log::Warning("Sound " + name_ + " cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  std::size_t bytes = data_.size() * sizeof(std::int16_t);
+  converted_.assign(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)), 0);
+  std::memcpy(converted_.data(), data_.data(), bytes);
+  cvt.buf = converted_.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    Log::Warning("Sound " + name_ + " cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  std::size_t outLen = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
+  converted_.resize(outLen);
+  chunk_ = Mix_QuickLoad_RAW(converted_.data(), static_cast<Uint32>(converted_.size()));
+  return chunk_;
+}
+
+void AudioClip::ReleaseChunk() {
+  if (!chunk_) return;
+  if (AudioDevice::isOpen()) {
+    // A chunk still playing must stop before its memory goes.
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_GetChunk(ch) == static_cast<Mix_Chunk*>(chunk_)) Mix_HaltChannel(ch);
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+  }
+  chunk_ = nullptr;
+  converted_.clear();
+}

@@ -1,0 +1,59 @@
+#include "platform/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+int AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol, bool looping) {
+  ++playCount_;
+  lastPlayed_ = c;
+  if (!AudioDevice::isOpen() || mute) return -1;
+  auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
+  if (!chunk) return -1;
+  int ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+  if (ch < 0) {
+    // Every channel busy: the sound is dropped, as a phone would.
+    return -1;
+  }
+  Mix_Volume(ch, static_cast<int>(std::clamp(vol * AudioDevice::masterVolume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return ch;
+}
+
+void AudioSource::Play() {
+  if (!clip) {
+    Log::Warning("AudioSource.Play on " + name() + " without a clip");
+    return;
+  }
+  Stop();
+  channel_ = Start(clip, volume, loop);
+  endsAt_ = loop ? 1e30f : Time::unscaledTime() + clip->length();
+}
+
+void AudioSource::Stop() {
+  if (channel_ >= 0 && AudioDevice::isOpen() && clip && Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(clip->chunk()))
+    Mix_HaltChannel(channel_);
+  channel_ = -1;
+  endsAt_ = -1.0f;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  if (!oneShot) {
+    Log::Warning("AudioSource.PlayOneShot on " + name() + " without a clip");
+    return;
+  }
+  Start(oneShot, volume * volumeScale, false);
+}
+
+bool AudioSource::isPlaying() const {
+  if (endsAt_ < 0.0f) return false;
+  if (channel_ >= 0 && AudioDevice::isOpen()) return Mix_Playing(channel_) != 0;
+  return Time::unscaledTime() < endsAt_;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}

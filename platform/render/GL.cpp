@@ -1,0 +1,38 @@
+#include "platform/render/GL.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace gl {
+#define BACKSPIN_GL_DEFINE(type, name) type name = nullptr;
+BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DEFINE)
+#undef BACKSPIN_GL_DEFINE
+
+namespace {
+bool loaded = false;
+}
+
+bool Load(void* (*getProc)(const char*)) {
+  bool ok = true;
+#define BACKSPIN_GL_LOAD(type, name)                                    \
+  name = reinterpret_cast<type>(getProc("gl" #name));                   \
+  if (!name) {                                                          \
+    Log::Error(std::string("OpenGL function missing: gl") + #name);     \
+    ok = false;                                                         \
+  }
+  BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_LOAD)
+#undef BACKSPIN_GL_LOAD
+  loaded = ok;
+  return ok;
+}
+
+bool Loaded() { return loaded; }
+
+void Unload() {
+#define BACKSPIN_GL_CLEAR(type, name) name = nullptr;
+  BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_CLEAR)
+#undef BACKSPIN_GL_CLEAR
+  loaded = false;
+}
+}  // namespace gl

@@ -1,0 +1,89 @@
+#pragma once
+// The OpenGL functions the renderer uses, loaded at run time from the context
+// (SDL_GL_GetProcAddress), so that the same code runs on a desktop GL 3.3 core
+// context, EGL surfaceless and GLES 3. Only calls that GLES 3.0 also has.
+#include <GL/glcorearb.h>
+
+#define BACKSPIN_GL_FUNCTIONS(X)                                     \
+  X(PFNGLCLEARPROC, Clear)                                           \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                                 \
+  X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                               \
+  X(PFNGLVIEWPORTPROC, Viewport)                                     \
+  X(PFNGLENABLEPROC, Enable)                                         \
+  X(PFNGLDISABLEPROC, Disable)                                       \
+  X(PFNGLBLENDFUNCPROC, BlendFunc)                                   \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                   \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                                   \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                   \
+  X(PFNGLCULLFACEPROC, CullFace)                                     \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                   \
+  X(PFNGLGETERRORPROC, GetError)                                     \
+  X(PFNGLGETSTRINGPROC, GetString)                                   \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv)                               \
+  X(PFNGLFINISHPROC, Finish)                                         \
+  X(PFNGLFLUSHPROC, Flush)                                           \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                                 \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                               \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                 \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                           \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                 \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                 \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                           \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                       \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                 \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                       \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)       \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)               \
+  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                         \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                 \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                             \
+  X(PFNGLCREATESHADERPROC, CreateShader)                             \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                             \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                           \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                               \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                     \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                             \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                           \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                             \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                 \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                               \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                             \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                   \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                           \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                 \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                 \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                   \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                   \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                   \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                                   \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                   \
+  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                     \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                     \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                               \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                         \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                               \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                           \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                 \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                           \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                           \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                         \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                       \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                 \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                       \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)             \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)         \
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                               \
+  X(PFNGLREADBUFFERPROC, ReadBuffer)                                 \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
+
+namespace gl {
+#define BACKSPIN_GL_DECLARE(type, name) extern type name;
+BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DECLARE)
+#undef BACKSPIN_GL_DECLARE
+
+// Loads every function through `getProc`; false (and a log line) if any is missing.
+bool Load(void* (*getProc)(const char*));
+bool Loaded();
+// Forgets the functions (the context is gone).
+void Unload();
+}  // namespace gl

@@ -1,0 +1,505 @@
+#include "platform/render/GLBackend.h"
+
+#include <cstring>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/GL.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Texture.h"
+
+namespace {
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+  std::uint32_t color;
+};
+static_assert(sizeof(MeshVertex) == 36);
+static_assert(sizeof(ImmediateVertex) == 24);
+static_assert(sizeof(UIVertex) == 44);
+
+void* Offset(std::size_t n) { return reinterpret_cast<void*>(n); }
+
+void Uniform(int loc, const Color& c) {
+  if (loc >= 0) gl::Uniform4f(loc, c.r, c.g, c.b, c.a);
+}
+void Uniform3(int loc, const Color& c) {
+  if (loc >= 0) gl::Uniform3f(loc, c.r, c.g, c.b);
+}
+void Uniform(int loc, const Vector3& v) {
+  if (loc >= 0) gl::Uniform3f(loc, v.x, v.y, v.z);
+}
+void Uniform(int loc, const Matrix4x4& m) {
+  if (loc >= 0) gl::UniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void Uniform(int loc, float v) {
+  if (loc >= 0) gl::Uniform1f(loc, v);
+}
+
+// Streams `bytes` into `buffer`, growing it as needed.
+void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+  gl::BindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = bytes * 3 / 2;
+    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+}  // namespace
+
+bool GLBackend::Init(void* (*getProc)(const char*)) {
+  if (!gl::Load(getProc)) return false;
+  const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+  es_ = version && std::strstr(version, "OpenGL ES");
+  Log::Info(std::string("OpenGL: ") + (version ? version : "?") + ", " +
+            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  bool ok = Build(lit_, Shaders::Lit().vertex, Shaders::Lit().fragment, "lit") &&
+            Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
+            Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
+            Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&
+            Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui");
+  if (!ok) {
+    gl::Unload();
+    return false;
+  }
+  gl::GenVertexArrays(1, &emptyVao_);
+  // Particles and lines.
+  gl::GenVertexArrays(1, &immVao_);
+  gl::GenBuffers(1, &immVbo_);
+  gl::BindVertexArray(immVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, immVbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(12));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImmediateVertex), Offset(20));
+  // Widgets.
+  gl::GenVertexArrays(1, &uiVao_);
+  gl::GenBuffers(1, &uiVbo_);
+  gl::GenBuffers(1, &uiIbo_);
+  gl::BindVertexArray(uiVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  const struct {
+    int size;
+    GLenum type;
+    bool norm;
+    std::size_t off;
+  } uiAttrs[] = {{2, GL_FLOAT, false, 0}, {2, GL_FLOAT, false, 8}, {4, GL_UNSIGNED_BYTE, true, 16},
+                 {2, GL_FLOAT, false, 20}, {2, GL_FLOAT, false, 28}, {2, GL_FLOAT, false, 36}};
+  for (GLuint i = 0; i < 6; ++i) {
+    gl::EnableVertexAttribArray(i);
+    gl::VertexAttribPointer(i, uiAttrs[i].size, uiAttrs[i].type, uiAttrs[i].norm ? GL_TRUE : GL_FALSE, sizeof(UIVertex),
+                            Offset(uiAttrs[i].off));
+  }
+  gl::BindVertexArray(0);
+  // Shadow map.
+  gl::GenTextures(1, &shadowTex_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadowFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Shadow map framebuffer incomplete: shadows off");
+    gl::DeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A soft round spot for sparks.
+  softDisc_ = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = Mathf::Clamp01(1.0f - d);
+      softDisc_->SetPixel(x, y, {1, 1, 1, a * a * (3.0f - 2.0f * a)});
+    }
+  return true;
+}
+
+void GLBackend::Shutdown() {
+  if (!gl::Loaded()) return;
+  GpuResources::Flush();
+  for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
+    if (p->id) gl::DeleteProgram(p->id);
+  unsigned buffers[] = {immVbo_, uiVbo_, uiIbo_};
+  gl::DeleteBuffers(3, buffers);
+  unsigned arrays[] = {emptyVao_, immVao_, uiVao_};
+  gl::DeleteVertexArrays(3, arrays);
+  if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
+  softDisc_.reset();
+  // Meshes and textures that outlive the context forget their GL names.
+  gl::Unload();
+  GpuResources::Forget();
+  *this = GLBackend{};
+}
+
+bool GLBackend::Build(Program& p, const char* vs, const char* fs, const char* name) {
+  std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+  auto compile = [&](GLenum type, const char* src) -> GLuint {
+    GLuint s = gl::CreateShader(type);
+    std::string text = header + src;
+    const char* ptr = text.c_str();
+    gl::ShaderSource(s, 1, &ptr, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {0};
+      gl::GetShaderInfoLog(s, sizeof(log), nullptr, log);
+      Log::Error(std::string("Shader ") + name + " does not compile: " + log);
+      gl::DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return false;
+  p.id = gl::CreateProgram();
+  gl::AttachShader(p.id, v);
+  gl::AttachShader(p.id, f);
+  gl::LinkProgram(p.id);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetProgramInfoLog(p.id, sizeof(log), nullptr, log);
+    Log::Error(std::string("Shader ") + name + " does not link: " + log);
+    return false;
+  }
+  Locate(p);
+  return true;
+}
+
+void GLBackend::Locate(Program& p) {
+  auto u = [&](const char* n) { return gl::GetUniformLocation(p.id, n); };
+  p.model = u("uModel");
+  p.viewProj = u("uViewProj");
+  p.normalMat = u("uNormalMat");
+  p.lightViewProj = u("uLightViewProj");
+  p.uvScale = u("uUVScale");
+  p.color = u("uColor");
+  p.tex = u("uTex");
+  p.shadowMap = u("uShadowMap");
+  p.toLight = u("uToLight");
+  p.lightColor = u("uLightColor");
+  p.ambientSky = u("uAmbientSky");
+  p.ambientGround = u("uAmbientGround");
+  p.camPos = u("uCamPos");
+  p.gloss = u("uGloss");
+  p.shadowStrength = u("uShadowStrength");
+  p.shadowTexel = u("uShadowTexel");
+  p.fog = u("uFog");
+  p.fogColor = u("uFogColor");
+  p.invViewProj = u("uInvViewProj");
+  p.skyTint = u("uSkyTint");
+  p.horizon = u("uHorizon");
+  p.ground = u("uGround");
+  p.toSun = u("uToSun");
+  p.sunColor = u("uSunColor");
+  p.rotation = u("uRotation");
+  p.exposure = u("uExposure");
+  p.clouds = u("uClouds");
+  p.screen = u("uScreen");
+  gl::UseProgram(p.id);
+  if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
+  if (p.shadowMap >= 0) gl::Uniform1i(p.shadowMap, 1);
+}
+
+bool GLBackend::Upload(const Mesh& m) {
+  auto& g = m.gpu;
+  if (g.vao && g.version == m.version()) return g.indexCount > 0;
+  if (!m.Valid()) {
+    if (g.version != m.version()) Log::Warning("Mesh " + m.name + " has indices out of range; not drawn");
+    g.version = m.version();
+    g.indexCount = 0;
+    return false;
+  }
+  if (!g.vao) {
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ibo);
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
+  } else {
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  }
+  std::vector<MeshVertex> v(m.vertices.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Vector3& p = m.vertices[i];
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vec3::up;
+    Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0.0f);
+    std::uint32_t c = i < m.colors.size() ? UIDrawList::Pack(m.colors[i]) : 0xFFFFFFFFu;
+    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, c};
+  }
+  GLenum usage = m.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), usage);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), usage);
+  gl::BindVertexArray(0);
+  g.version = m.version();
+  g.indexCount = static_cast<int>(m.indices.size());
+  return g.indexCount > 0;
+}
+
+void GLBackend::Bind(const Texture* t, int unit) {
+  if (!t) t = Texture::White().get();
+  auto* tex = const_cast<Texture*>(t);
+  gl::ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  if (!tex->gpuId) gl::GenTextures(1, &tex->gpuId);
+  gl::BindTexture(GL_TEXTURE_2D, tex->gpuId);
+  if (tex->gpuVersion == tex->version()) return;
+  bool r8 = tex->format() == Texture::Format::R8;
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, r8 ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex->pixels().data());
+  bool mips = tex->mipmaps && !r8;
+  if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
+  GLint minf = tex->linearFilter ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->linearFilter ? GL_LINEAR : GL_NEAREST);
+  GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  tex->gpuVersion = tex->version();
+}
+
+GLBackend::Counters GLBackend::Draw(const FrameData& f) {
+  Counters c;
+  GpuResources::Flush();
+  width_ = f.width;
+  height_ = f.height;
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::FrontFace(GL_CW);  // clockwise fronts: the left-handed frame
+  gl::CullFace(GL_BACK);
+  gl::Enable(GL_CULL_FACE);
+  shadowsDrawn_ = false;
+  if (f.hasLight && f.shadowStrength > 0.0f && shadowFbo_ && !f.shadowCasters.empty()) DrawShadows(f, c);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, f.width, f.height);
+  bool first = true;
+  for (const auto& cam : f.cameras) {
+    Color bg = cam.background;
+    gl::DepthMask(GL_TRUE);
+    if (first) {
+      gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    first = false;
+    DrawCamera(f, cam, c);
+  }
+  if (f.cameras.empty()) {
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  DrawUI(f, c);
+  gl::BindVertexArray(0);
+  return c;
+}
+
+void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::UseProgram(shadow_.id);
+  Uniform(shadow_.viewProj, f.lightViewProjection);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(2.0f, 4.0f);
+  for (const auto& d : f.shadowCasters) {
+    if (d.mesh->topology != Mesh::Topology::Triangles || !Upload(*d.mesh)) continue;
+    Uniform(shadow_.model, d.model);
+    gl::BindVertexArray(d.mesh->gpu.vao);
+    gl::DrawElements(GL_TRIANGLES, d.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++c.drawCalls;
+  }
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  gl::Enable(GL_CULL_FACE);
+  shadowsDrawn_ = true;
+}
+
+void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c) {
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+  DrawItems(f, cam, cam.opaque, c);
+  if (!cam.solid.empty()) {
+    gl::Disable(GL_CULL_FACE);
+    DrawImmediate(cam.solid, cam, nullptr, c);
+    gl::Enable(GL_CULL_FACE);
+  }
+  if (cam.clear == Camera::ClearFlags::Skybox && f.sky) DrawSky(f, cam, c);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  DrawItems(f, cam, cam.transparent, c);
+  if (!cam.soft.empty()) {
+    gl::Disable(GL_CULL_FACE);
+    DrawImmediate(cam.soft, cam, softDisc_.get(), c);
+    gl::Enable(GL_CULL_FACE);
+  }
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+}
+
+void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c) {
+  const Program* current = nullptr;
+  const Material* lastMat = nullptr;
+  bool culling = true;
+  for (const auto& d : items) {
+    if (!Upload(*d.mesh)) continue;
+    const Material& m = *d.material;
+    bool lit = m.shader == Material::Shader::Lit;
+    const Program* p = lit ? &lit_ : &unlit_;
+    if (p != current) {
+      current = p;
+      lastMat = nullptr;
+      gl::UseProgram(p->id);
+      Uniform(p->viewProj, cam.viewProjection);
+      if (lit) {
+        Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
+        Uniform3(p->lightColor, f.hasLight ? f.lightColor : Color::Black());
+        Uniform3(p->ambientSky, f.ambientSky);
+        Uniform3(p->ambientGround, f.ambientGround);
+        Uniform(p->camPos, cam.position);
+        Uniform(p->lightViewProj, f.lightViewProjection);
+        Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
+        Uniform3(p->fogColor, f.fogColor);
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+      }
+    }
+    if (&m != lastMat) {
+      lastMat = &m;
+      Uniform(p->color, m.color);
+      if (p->uvScale >= 0) gl::Uniform2f(p->uvScale, m.mainTextureScale.x, m.mainTextureScale.y);
+      Uniform(p->gloss, Mathf::Clamp01(m.GetFloat("_Glossiness", 0.3f)));
+      Uniform(p->shadowStrength, shadowsDrawn_ ? f.shadowStrength : 0.0f);
+      Bind(m.mainTexture.get(), 0);
+      if (m.doubleSided == culling) {
+        culling = !m.doubleSided;
+        culling ? gl::Enable(GL_CULL_FACE) : gl::Disable(GL_CULL_FACE);
+      }
+    }
+    Uniform(p->model, d.model);
+    if (lit && p->normalMat >= 0) {
+      glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      gl::UniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    }
+    gl::BindVertexArray(d.mesh->gpu.vao);
+    bool lines = d.mesh->topology == Mesh::Topology::Lines;
+    gl::DrawElements(lines ? GL_LINES : GL_TRIANGLES, d.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++c.drawCalls;
+    if (!lines) c.triangles += d.mesh->gpu.indexCount / 3;
+  }
+  if (!culling) gl::Enable(GL_CULL_FACE);
+}
+
+void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c) {
+  const Material& m = *f.sky;
+  gl::UseProgram(sky_.id);
+  Uniform(sky_.invViewProj, cam.skyInverse);
+  Uniform3(sky_.skyTint, m.GetColor("_SkyTint", Color::Hex(0x4A90D9)));
+  Uniform3(sky_.horizon, m.GetColor("_HorizonColor", Color::Hex(0xD8E8F5)));
+  Uniform3(sky_.ground, m.GetColor("_GroundColor", Color::Hex(0x8C8270)));
+  Uniform(sky_.toSun, f.hasLight ? f.toLight : Vec3::Normalized({0.3f, 0.6f, 0.5f}));
+  Uniform3(sky_.sunColor, f.hasLight ? f.lightColor : Color::White());
+  Uniform(sky_.rotation, m.GetFloat("_Rotation", 0.0f));
+  Uniform(sky_.exposure, m.GetFloat("_Exposure", 1.0f));
+  Uniform(sky_.clouds, m.GetFloat("_Clouds", 0.5f));
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::Enable(GL_CULL_FACE);
+  gl::DepthMask(GL_TRUE);
+  ++c.drawCalls;
+  c.triangles += 1;
+}
+
+void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex, Counters& c) {
+  gl::UseProgram(unlit_.id);
+  Uniform(unlit_.viewProj, cam.viewProjection);
+  Uniform(unlit_.model, Matrix4x4(1.0f));
+  Uniform(unlit_.color, Color::White());
+  Bind(tex, 0);
+  gl::BindVertexArray(immVao_);
+  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), v.size() * sizeof(ImmediateVertex), immCapacity_);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++c.drawCalls;
+  c.triangles += static_cast<int>(v.size() / 3);
+}
+
+void GLBackend::DrawUI(const FrameData& f, Counters& c) {
+  const UIDrawList& ui = f.ui;
+  if (ui.indices.empty()) return;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::UseProgram(ui_.id);
+  if (ui_.screen >= 0) gl::Uniform2f(ui_.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+  gl::BindVertexArray(uiVao_);
+  Stream(GL_ARRAY_BUFFER, uiVbo_, ui.vertices.data(), ui.vertices.size() * sizeof(UIVertex), uiVertCapacity_);
+  Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo_, ui.indices.data(), ui.indices.size() * sizeof(std::uint32_t), uiIdxCapacity_);
+  for (const auto& b : ui.batches) {
+    if (!b.indexCount) continue;
+    Bind(b.texture, 0);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     Offset(b.firstIndex * sizeof(std::uint32_t)));
+    ++c.drawCalls;
+    c.triangles += static_cast<int>(b.indexCount / 3);
+  }
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::Enable(GL_CULL_FACE);
+}
+
+bool GLBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!gl::Loaded() || width_ <= 0 || height_ <= 0) return false;
+  width = width_;
+  height = height_;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row, raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+  // The window has no use for alpha: keep the picture opaque.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}

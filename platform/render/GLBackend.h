@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/FrameData.h"
+
+class Material;
+class Mesh;
+class Texture;
+
+// The GL half of the renderer: programs, buffers, textures and the draw calls
+// of one FrameData. Needs a current context for every call.
+class GLBackend {
+ public:
+  struct Counters {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+  static constexpr int kShadowMapSize = 1024;
+
+  bool Init(void* (*getProc)(const char*));
+  void Shutdown();
+  Counters Draw(const FrameData& frame);
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  bool isES() const { return es_; }
+
+ private:
+  struct Program {
+    unsigned id = 0;
+    int model = -1, viewProj = -1, normalMat = -1, lightViewProj = -1, uvScale = -1;
+    int color = -1, tex = -1, shadowMap = -1, toLight = -1, lightColor = -1;
+    int ambientSky = -1, ambientGround = -1, camPos = -1, gloss = -1, shadowStrength = -1, shadowTexel = -1;
+    int fog = -1, fogColor = -1;
+    int invViewProj = -1, skyTint = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1;
+    int rotation = -1, exposure = -1, clouds = -1, screen = -1;
+  };
+  bool Build(Program& p, const char* vs, const char* fs, const char* name);
+  void Locate(Program& p);
+  bool Upload(const Mesh& mesh);
+  void Bind(const Texture* texture, int unit);
+  void DrawShadows(const FrameData& f, Counters& c);
+  void DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c);
+  void DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c);
+  void DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c);
+  void DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex, Counters& c);
+  void DrawUI(const FrameData& f, Counters& c);
+
+  bool es_ = false;
+  Program lit_, shadow_, sky_, unlit_, ui_;
+  unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  bool shadowsDrawn_ = false;
+  std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiIdxCapacity_ = 0;
+  std::shared_ptr<Texture> softDisc_;
+  int width_ = 0, height_ = 0;
+};

@@ -1,0 +1,138 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace {
+constexpr float kGravity = -9.81f;
+std::uint32_t NextSeed() {
+  static std::uint32_t seed = 12345;
+  seed = seed * 1664525u + 1013904223u;
+  return seed;
+}
+}  // namespace
+
+// Particles draw from their own random stream so that the game's seeded one
+// gives the same results whether or not effects play.
+ParticleSystem::ParticleSystem() : rng_(NextSeed()) {}
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : ComponentT<ParticleSystem>(other),
+      duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
+      startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
+      startColors(other.startColors), gravityModifier(other.gravityModifier), drag(other.drag),
+      maxParticles(other.maxParticles), rateOverTime(other.rateOverTime), bursts(other.bursts),
+      shape(other.shape), shapeRadius(other.shapeRadius), coneAngle(other.coneAngle), boxSize(other.boxSize),
+      look(other.look), endSizeFactor(other.endSizeFactor), fadeOut(other.fadeOut), rng_(NextSeed()) {}
+
+float ParticleSystem::Sample(const MinMax& r) {
+  std::uniform_real_distribution<float> d(0.0f, 1.0f);
+  return r.min + (r.max - r.min) * d(rng_);
+}
+
+void ParticleSystem::Play() {
+  std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+  playing_ = true;
+  playTime_ = 0.0f;
+  emitCarry_ = 0.0f;
+  nextBurst_ = 0;
+  // Bursts due at once appear in this frame, before the first simulation step.
+  Simulate(0.0f);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::SpawnOne() {
+  if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+  Transform* t = transform();
+  Vector3 origin = t ? t->position() : Vec3::zero;
+  Quaternion rot = t ? t->rotation() : Quat::identity;
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  Vector3 dir, offset(0.0f);
+  switch (shape) {
+    case Shape::Sphere: {
+      do dir = {u(rng_), u(rng_), u(rng_)};
+      while (glm::dot(dir, dir) > 1.0f || glm::dot(dir, dir) < 1e-4f);
+      dir = glm::normalize(dir);
+      offset = dir * shapeRadius;
+      break;
+    }
+    case Shape::Cone: {
+      float a = Mathf::Clamp(coneAngle, 0.0f, 180.0f) * Mathf::Deg2Rad * std::sqrt(std::fabs(u(rng_)));
+      float phi = Mathf::PI * u(rng_);
+      dir = {std::sin(a) * std::cos(phi), std::cos(a), std::sin(a) * std::sin(phi)};
+      offset = Vector3(dir.x, 0.0f, dir.z) * shapeRadius;
+      break;
+    }
+    case Shape::Box: {
+      offset = Vector3(u(rng_), u(rng_), u(rng_)) * boxSize * 0.5f;
+      dir = Vec3::up;
+      break;
+    }
+  }
+  Particle p;
+  p.position = origin + rot * offset;
+  p.velocity = rot * dir * Sample(startSpeed);
+  p.color = startColors.empty() ? Color::White()
+                                : startColors[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(startColors.size()) - 1)(rng_))];
+  p.size = Sample(startSize);
+  p.age = 0.0f;
+  p.lifetime = std::max(0.01f, Sample(startLifetime));
+  p.angle = 180.0f * u(rng_);
+  p.spin = look == Look::Confetti ? 360.0f + 540.0f * std::fabs(u(rng_)) : 90.0f * u(rng_);
+  p.axis = Vec3::Normalized({u(rng_), u(rng_), u(rng_)});
+  if (Vec3::SqrMagnitude(p.axis) < 1e-6f) p.axis = Vec3::right;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  dt = std::max(0.0f, dt);
+  // Age and move what is alive.
+  float keep = std::max(0.0f, 1.0f - drag * dt);
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity.y += kGravity * gravityModifier * dt;
+    p.velocity *= keep;
+    p.position += p.velocity * dt;
+    p.angle += p.spin * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+  if (!playing_) return;
+  // Emit.
+  float before = playTime_;
+  playTime_ += dt;
+  while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= playTime_ + 1e-6f) {
+    if (bursts[nextBurst_].time + 1e-6f >= before || before == 0.0f) Emit(bursts[nextBurst_].count);
+    ++nextBurst_;
+  }
+  if (rateOverTime > 0.0f) {
+    emitCarry_ += rateOverTime * dt;
+    int n = static_cast<int>(emitCarry_);
+    emitCarry_ -= static_cast<float>(n);
+    Emit(n);
+  }
+  if (playTime_ >= duration) {
+    if (loop) {
+      playTime_ -= std::max(1e-3f, duration);
+      nextBurst_ = 0;
+      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= playTime_) Emit(bursts[nextBurst_++].count);
+    } else {
+      playing_ = false;
+    }
+  }
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/FrameData.h"
+
+// Draws the active scene: every enabled camera (by depth) with its meshes,
+// sky, particles, lines and nets, then the canvases on top. The frame is built
+// on the CPU first (BuildFrame: culling, sorting, particle and widget quads)
+// and then submitted to GL. Without a GL context (headless runs) nothing is
+// drawn and nothing is built: components work as usual.
+class Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int culled = 0;
+    int uiQuads = 0;
+  };
+
+  // With the window's context current: loads GL and builds the GPU state.
+  static bool Init(void* (*getProc)(const char*));
+  static void Shutdown();
+  static bool ready();
+  // The render, input-routing and cleanup hooks of the frame loop.
+  static void InstallHooks();
+  // When off, the render stage skips drawing (frames before a screenshot).
+  static void set_drawing(bool on);
+  static bool drawing();
+
+  // Builds and submits a frame to the current framebuffer (Screen size).
+  static void RenderFrame();
+  // The CPU half alone (benchmarks, tests): fills `out` from the scene.
+  static void BuildFrame(FrameData& out);
+  static void Submit(const FrameData& frame);
+  static const Stats& stats();
+
+  // The framebuffer's pixels, RGBA, top row first.
+  static bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  static bool SaveScreenshot(const std::string& pngPath);
+
+  // How far (metres) from the camera shadows are drawn.
+  static float shadowDistance;
+};

@@ -1,0 +1,8 @@
+#include "platform/ui/Button.h"
+
+void Button::OnPointerClick(const PointerData&) { Press(); }
+
+void Button::Press() {
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+}

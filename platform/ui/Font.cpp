@@ -1,0 +1,135 @@
+#include "platform/ui/Font.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <stb_truetype.h>
+
+#include "platform/app/Resources.h"
+#include "platform/core/Log.h"
+
+namespace {
+constexpr int kAtlasSize = 1024;
+
+stbtt_fontinfo* Info(const std::shared_ptr<void>& p) { return static_cast<stbtt_fontinfo*>(p.get()); }
+
+// Fonts ship with the assets when present; otherwise the system's DejaVu.
+std::string FindFont(const std::string& fileName) {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("BACKSPIN_FONT_DIR")) dirs.push_back(env);
+  dirs.push_back(Resources::root() + "/fonts");
+  dirs.push_back("/usr/share/fonts/truetype/dejavu");
+  dirs.push_back("/usr/share/fonts/TTF");
+  for (auto& d : dirs) {
+    std::error_code ec;
+    auto p = std::filesystem::path(d) / fileName;
+    if (std::filesystem::exists(p, ec)) return p.string();
+  }
+  return {};
+}
+}  // namespace
+
+Font& Font::Regular() {
+  static Font f("DejaVuSans.ttf");
+  return f;
+}
+
+Font& Font::Bold() {
+  static Font f("DejaVuSans-Bold.ttf");
+  return f;
+}
+
+Font::Font(const std::string& fileName) : atlas_(std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::R8)) {
+  std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
+  atlas_->mipmaps = false;
+  atlas_->repeat = false;
+  std::string path = FindFont(fileName);
+  if (path.empty()) {
+    Log::Error("Font not found: " + fileName + " (install fonts-dejavu-core or set BACKSPIN_FONT_DIR)");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto info = std::make_shared<stbtt_fontinfo>();
+  if (data_.empty() || !stbtt_InitFont(info.get(), data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+    Log::Error("Font could not be read: " + path);
+    data_.clear();
+    return;
+  }
+  info_ = info;
+  baseScale_ = stbtt_ScaleForMappingEmToPixels(info.get(), kBaseSize);
+  emScale_ = stbtt_ScaleForMappingEmToPixels(info.get(), 1.0f);
+  stbtt_GetFontVMetrics(info.get(), &ascent_, &descent_, &lineGap_);
+}
+
+float Font::Ascent(float size) const { return loaded() ? static_cast<float>(ascent_) * emScale_ * size : size * 0.8f; }
+float Font::Descent(float size) const { return loaded() ? static_cast<float>(-descent_) * emScale_ * size : size * 0.2f; }
+float Font::LineHeight(float size) const {
+  return loaded() ? static_cast<float>(ascent_ - descent_ + lineGap_) * emScale_ * size : size * 1.2f;
+}
+
+float Font::Advance(std::uint32_t cp, float size, std::uint32_t next) {
+  if (!loaded()) return size * 0.5f;
+  const Glyph& g = GetGlyph(cp);
+  float adv = g.advance / kBaseSize * size;
+  if (next) {
+    auto a = glyphIndex_.find(cp);
+    int ia = a != glyphIndex_.end() ? a->second : stbtt_FindGlyphIndex(Info(info_), static_cast<int>(cp));
+    int ib = stbtt_FindGlyphIndex(Info(info_), static_cast<int>(next));
+    adv += static_cast<float>(stbtt_GetGlyphKernAdvance(Info(info_), ia, ib)) * emScale_ * size;
+  }
+  return adv;
+}
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+  if (penX_ + w + 1 > kAtlasSize) {
+    penX_ = 1;
+    penY_ += rowHeight_ + 1;
+    rowHeight_ = 0;
+  }
+  if (penY_ + h + 1 > kAtlasSize) return false;
+  x = penX_;
+  y = penY_;
+  penX_ += w + 1;
+  rowHeight_ = std::max(rowHeight_, h);
+  return true;
+}
+
+const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g{{0, 0, 0, 0}, {0, 0}, {0, 0}, kBaseSize * 0.5f, false};
+  if (loaded()) {
+    stbtt_fontinfo* info = Info(info_);
+    int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+    glyphIndex_[cp] = index;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
+    g.advance = static_cast<float>(adv) * baseScale_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(info, baseScale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+    int x = 0, y = 0;
+    if (sdf && w > 0 && h > 0) {
+      if (Pack(w, h, x, y)) {
+        // The atlas is stored bottom row first, like every texture here.
+        auto& px = atlas_->pixels();
+        for (int row = 0; row < h; ++row)
+          for (int col = 0; col < w; ++col)
+            px[static_cast<std::size_t>((y + (h - 1 - row)) * kAtlasSize + x + col)] = sdf[row * w + col];
+        atlas_->MarkChanged();
+        float s = static_cast<float>(kAtlasSize);
+        g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s, static_cast<float>(h) / s};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
+        // stb's offsets are y-down from the baseline to the bitmap's top.
+        g.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};
+        g.visible = true;
+      } else if (!atlasFullLogged_) {
+        atlasFullLogged_ = true;
+        Log::Warning("Font atlas is full; further characters are not drawn");
+      }
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  }
+  return glyphs_.emplace(cp, g).first->second;
+}

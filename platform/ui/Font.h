@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Texture.h"
+
+// A TrueType font (stb_truetype). Glyphs are rendered on first use as signed
+// distance fields into one atlas, so that one bitmap serves every text size
+// crisply. Metrics work without any GL. A font file that cannot be found or
+// read leaves the font empty: it measures every character as half its size
+// wide and draws nothing.
+class Font {
+ public:
+  struct Glyph {
+    Rect uv;            // in the atlas, 0..1
+    Vector2 offset;     // bottom-left of the bitmap from the pen, at base size, y up
+    Vector2 size;       // bitmap size at base size, pixels
+    float advance;      // at base size
+    bool visible;
+  };
+
+  // The shared regular and bold faces (DejaVu Sans).
+  static Font& Regular();
+  static Font& Bold();
+  static Font& Get(bool bold) { return bold ? Bold() : Regular(); }
+
+  explicit Font(const std::string& fileName);
+  bool loaded() const { return !data_.empty(); }
+
+  // Horizontal advance of `cp` at `size` (pixels per em), plus kerning before `next`.
+  float Advance(std::uint32_t cp, float size, std::uint32_t next = 0);
+  float Ascent(float size) const;   // above the baseline, positive
+  float Descent(float size) const;  // below the baseline, positive
+  float LineHeight(float size) const;
+  const Glyph& GetGlyph(std::uint32_t cp);
+  Texture& atlas() { return *atlas_; }
+  const Texture* atlasTexture() const { return atlas_.get(); }
+
+  static constexpr float kBaseSize = 40.0f;  // the size glyphs are rendered at
+  static constexpr int kPadding = 5;         // distance field spread, pixels
+
+ private:
+  bool Pack(int w, int h, int& x, int& y);
+
+  std::vector<unsigned char> data_;
+  std::shared_ptr<void> info_;  // stbtt_fontinfo
+  float baseScale_ = 0, emScale_ = 1;
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  std::unordered_map<std::uint32_t, Glyph> glyphs_;
+  std::unordered_map<std::uint32_t, int> glyphIndex_;
+  std::shared_ptr<Texture> atlas_;
+  int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+  bool atlasFullLogged_ = false;
+};

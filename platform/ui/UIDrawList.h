@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+class Texture;
+
+// The widgets of every canvas as quads in window pixels (origin bottom-left),
+// in drawing order. Built without GL; the renderer only uploads and draws it.
+struct UIVertex {
+  Vector2 position;
+  Vector2 uv;
+  std::uint32_t color;  // RGBA8, premultiplied by nothing
+  Vector2 local;        // position relative to the quad's centre, pixels
+  Vector2 halfSize;     // half the quad's size, pixels
+  float radius;         // corner radius, pixels
+  float mode;           // one of UIDrawList::Mode
+};
+
+struct UIBatch {
+  const Texture* texture;  // null: white
+  std::uint32_t firstIndex;
+  std::uint32_t indexCount;
+};
+
+struct UIDrawList {
+  enum Mode { Solid = 0, Glyph = 1, Sprite = 2 };
+
+  std::vector<UIVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UIBatch> batches;
+
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+  }
+  static std::uint32_t Pack(const Color& c) {
+    auto b = [](float v) { return static_cast<std::uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+  }
+  // A rectangle (pixels) with uv rectangle `uv`; solid quads join any batch.
+  void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture, float radius = 0.0f) {
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+    if (batches.empty()) batches.push_back({nullptr, static_cast<std::uint32_t>(indices.size()), 0});
+    if (mode != Solid && texture) {
+      if (!batches.back().texture) batches.back().texture = texture;
+      else if (batches.back().texture != texture)
+        batches.push_back({texture, static_cast<std::uint32_t>(indices.size()), 0});
+    }
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    Vector2 half{r.width * 0.5f, r.height * 0.5f};
+    std::uint32_t c = Pack(color);
+    float m = static_cast<float>(mode);
+    float rad = std::min(radius, std::min(half.x, half.y));
+    vertices.push_back({{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m});
+    vertices.push_back({{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m});
+    vertices.push_back({{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m});
+    vertices.push_back({{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, m});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches.back().indexCount += 6;
+  }
+  int quadCount() const { return static_cast<int>(vertices.size() / 4); }
+};
