@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/Renderer.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenManager.h"
@@ -15,7 +14,6 @@ void Runtime::Init() {
   Engine::AddHook(Engine::Stage::Input, [] { Input::BeginFrame(Time::unscaledTime()); });
   TweenManager::Install();
   Physics::Install();
-  Renderer::InstallHooks();
   Renderer::InstallHooks();
   // Systems add their hooks here.
 }
