@@ -114,6 +114,7 @@ class BinaryPrefsFixture : public ::testing::Test {
     root_ = pattern;
     dir_ = root_ / "data";
     std::filesystem::create_directory(dir_);
+    previousDir_ = Application::persistentDataPath();
     Application::ResetForTests();
     Application::SetPersistentDataPath(dir_.string());
     BinaryPrefs::ResetForTests();
@@ -121,10 +122,13 @@ class BinaryPrefsFixture : public ::testing::Test {
   }
   void TearDown() override {
     BinaryPrefs::ResetForTests();
-    Application::SetPersistentDataPath("");
+    // Back to the suite's own directory, never the player's.
+    Application::SetPersistentDataPath(previousDir_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
+
+  std::string previousDir_;
 
   // A new process: everything in memory is gone, the files stay.
   void Restart() { BinaryPrefs::ResetForTests(); }
