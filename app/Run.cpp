@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Window.h"
 #include "platform/services/Localization.h"
 
 bool Options::Validate(std::string& error) {
@@ -92,7 +93,16 @@ int Run(const Options& o) {
   std::string first = o.scene.empty() ? GameScenes::Startup : o.scene;
   if (!SceneManager::LoadSceneNow(first)) return 1;
   if (o.headless && o.screenshot.empty()) return RunHeadless(o);
-  // The window comes with the renderer; until then a windowed run plays headless.
-  Log::Warning("This build has no window yet: running headless");
-  return RunHeadless(o);
+  WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.offscreen = o.headless || !o.screenshot.empty();
+  w.screenshotPath = o.screenshot;
+  w.screenshotAt = o.screenshot.empty() ? -1.0f : o.at;
+  if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
+  w.audio = !w.offscreen;
+  int rc = RunWindowed(w);
+  Engine::Quit();
+  SceneManager::UnloadActiveScene();
+  return rc;
 }

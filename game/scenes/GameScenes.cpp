@@ -1,5 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/RenderTestScene.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
@@ -14,5 +16,6 @@ void RegisterAll() {
   SceneManager::RegisterScene(Startup, BuildStartup);
   SceneManager::RegisterScene(Classic, [](Scene& s) { BuildClassic(s); });
   SceneManager::RegisterScene(Levels, [](Scene& s) { BuildLevels(s); });
+  RenderTestScene::Register();
 }
 }  // namespace GameScenes
