@@ -92,6 +92,8 @@ RigidBackend& PhysicsWorld::rigid() {
   if (!rigid_) {
     rigid_ = std::make_unique<RigidBackend>();
     rigid_->world.setGravity(ToBt(gravity_));
+    // Only moving bodies need new bounds each step; moved static colliders update their own.
+    rigid_->world.setForceUpdateAllAabbs(false);
   }
   return *rigid_;
 }
@@ -255,6 +257,8 @@ PhysicsEntry* PhysicsWorld::CreateStaticEntry(Collider* c) {
   obj->setFriction(c->material().friction);
   obj->setRestitution(c->material().bounciness);
   rigid().world.addCollisionObject(obj, e->group, PhysicsGroup::MaskFor(e->group));
+  // Static objects count as asleep, so that resting bodies next to them cost nothing.
+  obj->setActivationState(ISLAND_SLEEPING);
   c->entry_ = e;
   entries_.push_back(std::move(owned));
   return e;
@@ -335,8 +339,8 @@ void PhysicsWorld::ApplyBodySettings(PhysicsEntry* e) {
     // Continuous collision keeps a fast ball out of thin rims and boards.
     float extent = 0.5f;
     for (Collider* c : e->parts) extent = std::min(extent, c->MinExtent(e->scale));
-    body->setCcdMotionThreshold(extent * 0.5f);
-    body->setCcdSweptSphereRadius(extent * 0.8f);
+    body->setCcdMotionThreshold(extent * 0.2f);
+    body->setCcdSweptSphereRadius(extent * 0.95f);
     e->group = PhysicsGroup::Dynamic;
   }
   if (e->collider) {
@@ -379,10 +383,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
 void PhysicsWorld::DestroyEntry(PhysicsEntry* e) {
   if (!e) return;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.a == e || it->second.b == e)
+    if (it->second.a == e || it->second.b == e) {
+      // A body that rested on what goes away must notice.
+      PhysicsEntry* other = it->second.a == e ? it->second.b : it->second.a;
+      if (other->rigidbody) other->object->activate(true);
       it = pairs_.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
   if (auto* body = btRigidBody::upcast(e->object))
     rigid().world.removeRigidBody(body);
