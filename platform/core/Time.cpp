@@ -7,10 +7,10 @@ namespace {
 // Physics step, picked with tools/step_measure (perfect launch, gravity −18,
 // apex 3 m, shots from 5–7 m; the physics layer compensates the half-step bias):
 //   step    aim miss  (uncompensated)  rim sink  steps in a 1 cm trigger  µs/step (+net)
-//   1/50    0.46 mm   115 mm           4.6 mm    1                        8.5 (38.5)
-//   1/60    0.05 mm    96 mm           2.3 mm    1                        7.8 (34.7)
-//   1/120   0.02 mm    48 mm           3.8 mm    3                        6.9 (25.7)
-//   1/240   0.01 mm    24 mm          10.5 mm    7                        6.7 (23.3)
+//   1/50    0.46 mm   115 mm           4.6 mm    1                        5.5 (31.1)
+//   1/60    0.05 mm    96 mm           4.1 mm    1                        5.6 (27.3)
+//   1/120   0.02 mm    48 mm           4.1 mm    3                        3.0 (15.2)
+//   1/240   0.01 mm    24 mm           4.0 mm    7                        3.0 (13.2)
 // 1/120 s keeps every shot on its arc and gives a thin trigger under the rim
 // three steps of overlap (one step at 1/60 can be missed), for two steps a frame.
 constexpr float kDefaultFixedStep = 1.0f / 120.0f;

@@ -55,6 +55,17 @@ int MaskFor(int group) {
 }
 }  // namespace PhysicsGroup
 
+// Continuous collision by motion clamping only: a fast ball stops where it
+// meets the rim and bounces off it in the next step. Bullet's predictive
+// contacts would also stop it, but with no restitution, killing the bounce.
+class ClampingWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
 // The Bullet objects of the rigid world.
 class RigidBackend {
  public:
@@ -62,7 +73,7 @@ class RigidBackend {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  ClampingWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 // The nets' world: soft bodies and kinematic stand-ins for the balls.
