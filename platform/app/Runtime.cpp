@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/vcam/CameraBrain.h"
 
 void Runtime::Init() {
   static bool done = false;
@@ -14,6 +15,7 @@ void Runtime::Init() {
   Engine::AddHook(Engine::Stage::Input, [] { Input::BeginFrame(Time::unscaledTime()); });
   TweenManager::Install();
   Physics::Install();
+  CameraBrain::Install();
   Renderer::InstallHooks();
   // Systems add their hooks here.
 }

@@ -1,0 +1,70 @@
+#include "platform/vcam/DollyPath.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+float DollyPath::MaxPosition() const {
+  int n = static_cast<int>(waypoints.size());
+  if (n < 2) return 0.0f;
+  return static_cast<float>(looped ? n : n - 1);
+}
+
+float DollyPath::Normalize(float pos) const {
+  float max = MaxPosition();
+  if (max <= 0.0f) return 0.0f;
+  return looped ? Mathf::Repeat(pos, max) : Mathf::Clamp(pos, 0.0f, max);
+}
+
+Vector3 DollyPath::LocalAt(float pos) const {
+  int n = static_cast<int>(waypoints.size());
+  if (n == 0) return Vector3(0.0f);
+  if (n == 1) return waypoints[0];
+  pos = Normalize(pos);
+  int i = std::min(static_cast<int>(std::floor(pos)), looped ? n - 1 : n - 2);
+  float t = pos - static_cast<float>(i);
+  auto at = [&](int k) {
+    if (looped) return waypoints[static_cast<std::size_t>(((k % n) + n) % n)];
+    return waypoints[static_cast<std::size_t>(Mathf::Clamp(k, 0, n - 1))];
+  };
+  // Catmull–Rom through the waypoints.
+  Vector3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+Vector3 DollyPath::EvaluatePosition(float pos) const {
+  Vector3 local = LocalAt(pos);
+  return transform() ? transform()->TransformPoint(local) : local;
+}
+
+float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
+  float max = MaxPosition();
+  if (max <= 0.0f) return 0.0f;
+  // Coarse samples, then a refinement around the best one.
+  const int perSegment = 16;
+  int samples = static_cast<int>(max) * perSegment;
+  float best = 0.0f, bestD = 1e30f;
+  for (int s = 0; s <= samples; ++s) {
+    float p = max * static_cast<float>(s) / static_cast<float>(samples);
+    float d = Vec3::SqrMagnitude(EvaluatePosition(p) - worldPoint);
+    if (d < bestD) {
+      bestD = d;
+      best = p;
+    }
+  }
+  float step = 1.0f / perSegment;
+  for (int round = 0; round < 12; ++round) {
+    step *= 0.5f;
+    for (float p : {best - step, best + step}) {
+      float q = looped ? p : Mathf::Clamp(p, 0.0f, max);
+      float d = Vec3::SqrMagnitude(EvaluatePosition(q) - worldPoint);
+      if (d < bestD) {
+        bestD = d;
+        best = q;
+      }
+    }
+  }
+  return Normalize(best);
+}

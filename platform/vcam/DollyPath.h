@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+// A smooth path through waypoints (in the object's frame) for a camera to run
+// on. Positions along it are in waypoint units: 0 is the first waypoint, 1
+// the second, and so on (a looped path wraps at the waypoint count).
+class DollyPath : public ComponentT<DollyPath, Component> {
+ public:
+  std::vector<Vector3> waypoints;
+  bool looped = false;
+
+  float MinPosition() const { return 0.0f; }
+  float MaxPosition() const;
+  // World position at `pos` (clamped, or wrapped when looped).
+  Vector3 EvaluatePosition(float pos) const;
+  // The position along the path closest to `worldPoint`.
+  float FindClosestPoint(const Vector3& worldPoint) const;
+
+ private:
+  float Normalize(float pos) const;
+  Vector3 LocalAt(float pos) const;
+};
