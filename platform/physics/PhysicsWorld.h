@@ -11,6 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
+class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
 class btMotionState;
@@ -100,6 +101,7 @@ class PhysicsWorld {
   void DispatchContacts();
 
   RigidBackend& rigid();
+  btCollisionDispatcher* dispatcher();  // null while the rigid world is empty
   ClothBackend& cloth();
   std::unique_ptr<RigidBackend> rigid_;
   std::unique_ptr<ClothBackend> cloth_;
