@@ -1,0 +1,60 @@
+// Upgrade prices and effects, alone and at the level manager's levels.
+#include "game/data/IncrementalDefinition.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "tests/game/data/LevelDataFixture.h"
+
+namespace {
+
+class IncrementalDefinitionTest : public LevelDataTest {};
+
+TEST_F(IncrementalDefinitionTest, PricesGrowByTenPercentAndTruncate) {
+  IncrementalDefinition def;
+  const int expected[] = {50, 55, 60, 66, 73, 80, 88, 97, 107, 117, 129};
+  for (int level = 0; level <= 10; ++level) {
+    EXPECT_EQ(def.AccuracyCostAt(level), expected[level]) << level;
+    EXPECT_EQ(def.CoinCostAt(level), expected[level]) << level;
+    EXPECT_EQ(def.OfflineCostAt(level), expected[level]) << level;
+  }
+}
+
+TEST_F(IncrementalDefinitionTest, EffectsByLevel) {
+  IncrementalDefinition def;
+  EXPECT_EQ(def.AccuracyAt(0), 0.0f);
+  EXPECT_FLOAT_EQ(def.AccuracyAt(37), 0.37f);
+  EXPECT_FLOAT_EQ(def.AccuracyAt(100), 1.0f);
+  EXPECT_EQ(def.AccuracyAt(150), 1.0f);
+  EXPECT_EQ(def.CoinBonusAt(0), 1.0f);
+  EXPECT_FLOAT_EQ(def.CoinBonusAt(3), 1.3f);
+  EXPECT_EQ(def.OfflineRateAt(0), 50.0f);
+  EXPECT_FLOAT_EQ(def.OfflineRateAt(3), 65.0f);
+}
+
+TEST_F(IncrementalDefinitionTest, CurrentValuesFollowTheLevelManager) {
+  IncrementalDefinition def;
+  EXPECT_EQ(def.CurrentAccuracyCost(), 50) << "no manager: level 0";
+  EXPECT_EQ(def.OfflineEarnings(), 0);
+  auto* account = AddAccount();
+  account->SetAccuracyLevel(2);
+  account->SetCoinsLevel(1);
+  account->SetOfflineLevel(4);
+  EXPECT_EQ(def.CurrentAccuracyCost(), 60);
+  EXPECT_EQ(def.CurrentCoinCost(), 55);
+  EXPECT_EQ(def.CurrentOfflineCost(), 73);
+  EXPECT_FLOAT_EQ(def.CurrentAccuracy(), 0.02f);
+  EXPECT_FLOAT_EQ(def.CurrentCoinBonus(), 1.1f);
+  EXPECT_FLOAT_EQ(def.CurrentOfflineEarnings(), 70.0f);
+}
+
+TEST_F(IncrementalDefinitionTest, JsonOverridesPresentFieldsAndLogsWrongKinds) {
+  LogCapture cap;
+  auto def = IncrementalDefinition::FromJson(nlohmann::json::parse(R"({"CostBase": 80, "AccuracyCost": "a lot"})"));
+  EXPECT_EQ(def.CostBase, 80);
+  EXPECT_FLOAT_EQ(def.AccuracyCost, 0.1f);
+  EXPECT_EQ(def.MaxOfflineSpan, 24);
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "field \"AccuracyCost\" has the wrong type"));
+}
+
+}  // namespace
