@@ -1,0 +1,39 @@
+#include "platform/services/AdsSdk.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/AdsSimulatedProvider.h"
+
+namespace {
+std::unique_ptr<AdsSdk>& Slot() {
+  static std::unique_ptr<AdsSdk> sdk;
+  return sdk;
+}
+
+void InstallHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // After Update and the timed sequences, before drawing: countdowns advance
+  // and callbacks are delivered here.
+  Engine::AddHook(Engine::Stage::Tweens, [] {
+    if (Slot()) Slot()->Update(Time::unscaledDeltaTime());
+  }, 100);
+  Engine::AddHook(Engine::Stage::SceneUnload, [] {
+    if (Slot()) Slot()->OnSceneUnload();
+  });
+}
+}  // namespace
+
+AdsSdk& AdsSdk::Current() {
+  InstallHooks();
+  if (!Slot()) Slot() = std::make_unique<AdsSimulatedProvider>();
+  return *Slot();
+}
+
+void AdsSdk::SetCurrent(std::unique_ptr<AdsSdk> sdk) {
+  InstallHooks();
+  Slot() = std::move(sdk);
+}
+
+void AdsSdk::ResetForTests() { SetCurrent(std::make_unique<AdsSimulatedProvider>()); }
