@@ -1,0 +1,78 @@
+#include "platform/services/AchievementStore.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/app/Application.h"
+#include "platform/app/Files.h"
+#include "platform/app/Resources.h"
+
+std::string AchievementStoreBase::SaveFolder() {
+  return (std::filesystem::path(Application::persistentDataPath()) / "Achievements").string();
+}
+
+std::string AchievementStoreBase::SaveFilePath() const {
+  const std::string name = listID.empty() ? "Achievements" : listID;
+  return (std::filesystem::path(SaveFolder()) / (name + kExtension)).string();
+}
+
+std::vector<nlohmann::json> AchievementStoreBase::ReadListAsset(const std::string& path) {
+  listID.clear();
+  auto asset = Resources::LoadJson(path);
+  if (!asset) {
+    Log::Warning("Achievements: no list asset \"" + path + "\"; there are no achievements");
+    return {};
+  }
+  if (!asset->is_object()) {
+    Log::Error("Achievements: the list asset \"" + path + "\" is not an object; there are no achievements");
+    return {};
+  }
+  if (auto id = asset->find("listID"); id != asset->end() && id->is_string()) listID = id->get<std::string>();
+  auto list = asset->find("achievements");
+  if (list == asset->end() || !list->is_array()) {
+    Log::Error("Achievements: the list asset \"" + path + "\" has no \"achievements\" array; there are no achievements");
+    return {};
+  }
+  return std::vector<nlohmann::json>(list->begin(), list->end());
+}
+
+bool AchievementStoreBase::WriteSave(const nlohmann::ordered_json& states) const {
+  std::error_code ec;
+  std::filesystem::create_directories(SaveFolder(), ec);
+  if (ec) {
+    Log::Error("Achievements: cannot create the save folder " + SaveFolder() + ": " + ec.message());
+    return false;
+  }
+  nlohmann::ordered_json save;
+  save["listID"] = listID;
+  save["achievements"] = states;
+  const std::string text = save.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  if (!Files::WriteAtomic(SaveFilePath(), text)) {
+    Log::Error("Achievements: the states could not be saved to " + SaveFilePath());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<nlohmann::json>> AchievementStoreBase::ReadSave() const {
+  const std::string path = SaveFilePath();
+  auto text = Files::ReadAll(path);
+  if (!text) return std::nullopt;
+  auto save = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  if (save.is_discarded())
+    why = "it is not JSON";
+  else if (!save.is_object())
+    why = "it is not an object";
+  else if (auto list = save.find("achievements"); list == save.end() || !list->is_array())
+    why = "it has no \"achievements\" array";
+  if (!why.empty()) {
+    const std::string aside = Files::SetAside(path);
+    Log::Error("Achievements: the save " + path + " is corrupt (" + why + "); " +
+               (aside.empty() ? std::string("it could not be set aside") : "it is set aside as " + aside) +
+               " and the authored states are used");
+    return std::nullopt;
+  }
+  const auto& list = save["achievements"];
+  return std::vector<nlohmann::json>(list.begin(), list.end());
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/services/AchievementBase.h"
+
+// The list-independent half of the achievements store: the authored list
+// asset, the save file and its folder.
+//
+// List asset (JSON): {"listID": "...", "achievements": [ {record}, ... ]}.
+// Save file "<save folder>/<listID or "Achievements">.achievements":
+// {"listID": "...", "achievements": [ {saved state}, ... ]}, written atomically.
+class AchievementStoreBase {
+ public:
+  static constexpr const char* kListPath = "Achievements/AchievementList";
+  static constexpr const char* kExtension = ".achievements";
+
+  std::string listID;
+
+  // "<persistent data path>/Achievements".
+  static std::string SaveFolder();
+  std::string SaveFilePath() const;
+
+ protected:
+  // The records of the list asset (and its ID into listID); empty (logged)
+  // when the asset is missing or not a list.
+  std::vector<nlohmann::json> ReadListAsset(const std::string& path);
+  // Writes the states atomically; false (logged) on failure.
+  bool WriteSave(const nlohmann::ordered_json& states) const;
+  // The saved states, or nullopt when there is no save. A save that cannot be
+  // read is logged and set aside, so the authored states are used.
+  std::optional<std::vector<nlohmann::json>> ReadSave() const;
+};
+
+// The achievements store: a working copy of the authored records of type T
+// (derived from AchievementBase), their saved states written and read back.
+template <typename T>
+class AchievementStore : public AchievementStoreBase {
+ public:
+  std::vector<T> AchievementsList;
+
+  // A fresh working copy of the authored records (empty if the asset is missing).
+  void LoadList(const std::string& path = kListPath) {
+    AchievementsList.clear();
+    for (const auto& entry : ReadListAsset(path)) {
+      T record;
+      if (!record.ReadAuthored(entry)) continue;
+      if (Find(record.AchievementID)) {
+        Log::Warning("Achievements: the ID \"" + record.AchievementID + "\" is listed twice; the first one is kept");
+        continue;
+      }
+      AchievementsList.push_back(std::move(record));
+    }
+  }
+
+  // Copies saved states back onto the records with the same ID. Without a
+  // usable save every record keeps its authored state.
+  void LoadStates() {
+    auto states = ReadSave();
+    if (!states) return;
+    for (const auto& state : *states) {
+      auto id = state.is_object() ? state.find("AchievementID") : state.end();
+      if (!state.is_object() || id == state.end() || !id->is_string()) {
+        Log::Warning("Achievements: a saved state has no AchievementID; it is ignored");
+        continue;
+      }
+      if (T* record = Find(id->template get<std::string>())) record->RestoreState(state);
+    }
+  }
+
+  // Saves the states of all records.
+  bool SaveStates() const {
+    nlohmann::ordered_json states = nlohmann::ordered_json::array();
+    for (const T& record : AchievementsList) states.push_back(record.SavedState());
+    return WriteSave(states);
+  }
+
+  T* Find(const std::string& id) {
+    for (T& record : AchievementsList)
+      if (record.AchievementID == id) return &record;
+    return nullptr;
+  }
+};
