@@ -8,6 +8,7 @@
 #include "game/data/ControlType.h"
 #include "game/data/GameMode.h"
 #include "packages/tech/SingletonMB.h"
+#include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 
 class AiPlayerController;
@@ -153,6 +154,8 @@ class HoopGameManager : public SingletonMB<HoopGameManager> {
   void GameBegin();
   void ShowAchievementUI(bool show);
   void OnGameEvent(const GameEvent& e);
+  // Raised once per match by GameEnd, after the figures are stored (reports, bots).
+  static Event<HoopGameManager&>& onGameEnd();
 
   int GetScore() const { return score; }
   int GetShoots() const { return shoots; }
