@@ -110,13 +110,16 @@ TEST(PhysicsContacts, DestroyedBallLeavesTheWorldAtOnceAndGetsNoMoreCallbacks) {
   auto* floorRec = floor->AddComponent<ContactRecorder>();
   Rigidbody* ball = MakeBall(Vector3(0, 0.3f, 0));
   auto* ballRec = ball->gameObject()->AddComponent<ContactRecorder>();
+  int ballCallbacks = 0;  // the recorder goes with the ball
+  ballRec->onTriggerEnter = [&](Collider&) { ++ballCallbacks; };
+  ballRec->onCollisionEnter = [&](Collision&) { ++ballCallbacks; };
   ball->set_velocity(Vector3(0, -8, 0));
   int bodiesBefore = Physics::bodyCount();
   hoopRec->onTriggerEnter = [](Collider& other) { Object::Destroy(other.gameObject()); };
   // One long frame: many fixed steps run before the end-of-frame destruction.
   Engine::Tick(0.2f);
   EXPECT_EQ(hoopRec->Count("triggerEnter"), 1);
-  EXPECT_EQ(ballRec->Count("triggerEnter"), 0) << "the destroyed ball is told nothing";
+  EXPECT_EQ(ballCallbacks, 0) << "the destroyed ball is told nothing";
   EXPECT_EQ(floorRec->Count("collision"), 0);
   EXPECT_EQ(Physics::bodyCount(), bodiesBefore - 1);
 }
