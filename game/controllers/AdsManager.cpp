@@ -26,7 +26,7 @@ void AdsManager::OnDestroySpecific() { Unregister(); }
 void AdsManager::Unregister() {
   if (!registered_) return;
   registered_ = false;
-  AdsSdk::Current().RemoveListener(this);
+  if (AdsSdk* sdk = AdsSdk::Peek()) sdk->RemoveListener(this);
 }
 
 void AdsManager::ShowBanner() { AdsSdk::Current().ShowBanner(PlacementIdBanner); }

@@ -5,9 +5,11 @@
 #include "platform/services/AdsSimulatedProvider.h"
 
 namespace {
+// Never destroyed: listeners that go away during the process's exit may
+// still unregister.
 std::unique_ptr<AdsSdk>& Slot() {
-  static std::unique_ptr<AdsSdk> sdk;
-  return sdk;
+  static auto* sdk = new std::unique_ptr<AdsSdk>();
+  return *sdk;
 }
 
 void InstallHooks() {
@@ -30,6 +32,8 @@ AdsSdk& AdsSdk::Current() {
   if (!Slot()) Slot() = std::make_unique<AdsSimulatedProvider>();
   return *Slot();
 }
+
+AdsSdk* AdsSdk::Peek() { return Slot().get(); }
 
 void AdsSdk::SetCurrent(std::unique_ptr<AdsSdk> sdk) {
   InstallHooks();

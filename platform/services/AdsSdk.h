@@ -46,6 +46,8 @@ class AdsSdk {
   // The process's SDK; created (the simulated provider) and hooked into the
   // frame loop on first use.
   static AdsSdk& Current();
+  // The SDK if one was made, without making one.
+  static AdsSdk* Peek();
   static void SetCurrent(std::unique_ptr<AdsSdk> sdk);
   // A fresh simulated provider (tests).
   static void ResetForTests();
