@@ -90,14 +90,16 @@ void BuildCourt() {
   auto floor = lit(0xFFFFFF, 0.45f);
   floor->mainTexture = FloorTexture();
   floor->mainTextureScale = {6, 6};
-  Solid("Floor", MeshBuilder::Plane(16, 22, 4), floor, {0, 0, 4});
-  Solid("Ground", MeshBuilder::Plane(300, 300, 1), lit(0x6E8B5A, 0.05f), {0, -0.02f, 0});
+  // Flat ground takes shadows but casts none.
+  auto flat = [](GameObject* go) { go->GetComponent<MeshRenderer>()->castShadows = false; };
+  flat(Solid("Floor", MeshBuilder::Plane(16, 22, 4), floor, {0, 0, 4}));
+  flat(Solid("Ground", MeshBuilder::Plane(120, 120, 1), lit(0x6E8B5A, 0.05f), {0, -0.02f, 0}));
   auto line = lit(0xF5F5F0, 0.1f);
-  Solid("FreeThrowLine", MeshBuilder::Box({3.6f, 0.01f, 0.06f}), line, {0, 0.005f, 2.2f});
-  Solid("LaneLeft", MeshBuilder::Box({0.06f, 0.01f, 4.6f}), line, {-1.8f, 0.005f, 4.5f});
-  Solid("LaneRight", MeshBuilder::Box({0.06f, 0.01f, 4.6f}), line, {1.8f, 0.005f, 4.5f});
+  flat(Solid("FreeThrowLine", MeshBuilder::Box({3.6f, 0.01f, 0.06f}), line, {0, 0.005f, 2.2f}));
+  flat(Solid("LaneLeft", MeshBuilder::Box({0.06f, 0.01f, 4.6f}), line, {-1.8f, 0.005f, 4.5f}));
+  flat(Solid("LaneRight", MeshBuilder::Box({0.06f, 0.01f, 4.6f}), line, {1.8f, 0.005f, 4.5f}));
   auto paint = lit(0x2F5DA8, 0.2f);
-  Solid("Paint", MeshBuilder::Box({3.54f, 0.004f, 4.54f}), paint, {0, 0.002f, 4.5f});
+  flat(Solid("Paint", MeshBuilder::Box({3.54f, 0.004f, 4.54f}), paint, {0, 0.002f, 4.5f}));
 
   // Hoop: pole, board, rim; the net hangs from the rim.
   Solid("Pole", MeshBuilder::Cylinder(0.09f, 3.2f, 16), lit(0x3A3F47, 0.6f), {0, 1.6f, 7.9f});
@@ -127,7 +129,7 @@ void BuildCourt() {
   auto ball = lit(0xFFFFFF, 0.35f);
   ball->mainTexture = BallTexture();
   auto sphere = MeshBuilder::Sphere(0.12f, 24, 16);
-  auto* rack = Solid("Rack", MeshBuilder::Box({1.2f, 0.5f, 0.35f}), lit(0x555B66, 0.5f), {1.6f, 0.25f, 0.6f});
+  auto* rack = Solid("Rack", MeshBuilder::Box({1.2f, 0.5f, 0.35f}), lit(0x555B66, 0.5f), {1.5f, 0.25f, 2.4f});
   for (int i = 0; i < 5; ++i) {
     auto* b = Solid(std::to_string(i), sphere, ball, {-0.48f + 0.24f * static_cast<float>(i), 0.37f, 0}, {0, 40.0f * i, 20});
     b->transform()->SetParent(rack->transform(), false);
@@ -144,13 +146,13 @@ void BuildCourt() {
   body.Add(*MeshBuilder::Capsule(0.085f, 0.8f, 8), at({0.11f, 0.45f, 0}), shorts);
   body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({-0.3f, 1.55f, 0.05f}), 0.3f, Vector3(0, 0, 1)), skin);
   body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({0.3f, 1.55f, 0.05f}), -0.3f, Vector3(0, 0, 1)), skin);
-  Solid("Shooter", MeshBuilder::Flat(*body.Build("Shooter")), lit(0xFFFFFF, 0.2f), {-0.6f, 0, 0.8f}, {0, 15, 0});
+  Solid("Shooter", MeshBuilder::Flat(*body.Build("Shooter")), lit(0xFFFFFF, 0.2f), {-1.1f, 0, 2.2f}, {0, 15, 0});
 
   // The shot's path.
   auto* path = GameObject::Create("ShotPath");
   auto* lr = path->AddComponent<LineRenderer>();
   lr->width = 0.025f;
-  Vector3 from{-0.45f, 2.1f, 1.0f}, to{0, 3.1f, 6.72f};
+  Vector3 from{-0.95f, 2.1f, 2.4f}, to{0, 3.1f, 6.72f};
   for (int i = 0; i <= 24; ++i) {
     float t = static_cast<float>(i) / 24.0f;
     Vector3 p = Vec3::LerpUnclamped(from, to, t);

@@ -13,6 +13,7 @@
 namespace {
 struct State {
   bool open = false;
+  int generation = 0;
   std::string driver;
   float volume = 1.0f;
   std::vector<AudioClip*> clips;
@@ -51,6 +52,7 @@ bool AudioDevice::Open() {
   const char* d = SDL_GetCurrentAudioDriver();
   s.driver = d ? d : "";
   s.open = true;
+  ++s.generation;
   Mix_Volume(-1, static_cast<int>(s.volume * MIX_MAX_VOLUME));
   Log::Info("Sound device open (" + s.driver + ")");
   return true;
@@ -68,6 +70,7 @@ void AudioDevice::Close() {
 }
 
 bool AudioDevice::isOpen() { return S().open; }
+int AudioDevice::generation() { return S().generation; }
 const std::string& AudioDevice::driver() { return S().driver; }
 
 void AudioDevice::SetMasterVolume(float v) {

@@ -11,6 +11,8 @@ class AudioDevice {
   static bool Open();
   static void Close();
   static bool isOpen();
+  // Counts the openings, so that a source can tell its channel is from an older one.
+  static int generation();
   static const std::string& driver();
   // 0..1, for every source.
   static void SetMasterVolume(float v);

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-int AudioSource::Start(const std::shared_ptr<AudioClip>& c, float vol, bool looping) {
+int AudioSource::StartClip(const std::shared_ptr<AudioClip>& c, float vol, bool looping) {
   ++playCount_;
   lastPlayed_ = c;
   if (!AudioDevice::isOpen() || mute) return -1;
@@ -29,12 +29,14 @@ void AudioSource::Play() {
     return;
   }
   Stop();
-  channel_ = Start(clip, volume, loop);
+  channel_ = StartClip(clip, volume, loop);
+  deviceGeneration_ = AudioDevice::generation();
   endsAt_ = loop ? 1e30f : Time::unscaledTime() + clip->length();
 }
 
 void AudioSource::Stop() {
-  if (channel_ >= 0 && AudioDevice::isOpen() && clip && Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(clip->chunk()))
+  if (channel_ >= 0 && AudioDevice::isOpen() && deviceGeneration_ == AudioDevice::generation() && clip &&
+      Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(clip->chunk()))
     Mix_HaltChannel(channel_);
   channel_ = -1;
   endsAt_ = -1.0f;
@@ -45,12 +47,16 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     Log::Warning("AudioSource.PlayOneShot on " + name() + " without a clip");
     return;
   }
-  Start(oneShot, volume * volumeScale, false);
+  StartClip(oneShot, volume * volumeScale, false);
 }
 
 bool AudioSource::isPlaying() const {
   if (endsAt_ < 0.0f) return false;
-  if (channel_ >= 0 && AudioDevice::isOpen()) return Mix_Playing(channel_) != 0;
+  if (channel_ >= 0) {
+    // Played on a device that has closed since: it stopped with it.
+    if (!AudioDevice::isOpen() || deviceGeneration_ != AudioDevice::generation()) return false;
+    return Mix_Playing(channel_) != 0;
+  }
   return Time::unscaledTime() < endsAt_;
 }
 

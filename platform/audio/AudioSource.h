@@ -27,8 +27,9 @@ class AudioSource : public ComponentT<AudioSource> {
   void OnDisable() override { Stop(); }
 
  private:
-  int Start(const std::shared_ptr<AudioClip>& c, float vol, bool looping);
+  int StartClip(const std::shared_ptr<AudioClip>& c, float vol, bool looping);
   int channel_ = -1;
+  int deviceGeneration_ = 0;
   float endsAt_ = -1.0f;  // unscaled time; < 0 when stopped, huge when looping
   int playCount_ = 0;
   std::shared_ptr<AudioClip> lastPlayed_;

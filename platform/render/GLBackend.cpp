@@ -42,13 +42,12 @@ void Uniform(int loc, float v) {
   if (loc >= 0) gl::Uniform1f(loc, v);
 }
 
-// Streams `bytes` into `buffer`, growing it as needed.
+// Streams `bytes` into `buffer`. The old storage is orphaned first, so that the
+// driver never waits for draws that still read it.
 void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
   gl::BindBuffer(target, buffer);
-  if (bytes > capacity) {
-    capacity = bytes * 3 / 2;
-    gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > capacity) capacity = bytes * 3 / 2;
+  gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 }  // namespace

@@ -80,7 +80,8 @@ std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int longitudes, int lati
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= latitudes; ++i) {
     float theta = Mathf::PI * static_cast<float>(i) / static_cast<float>(latitudes);
-    float s = std::sin(theta), c = -std::cos(theta);
+    bool pole = i == 0 || i == latitudes;
+    float s = pole ? 0.0f : std::sin(theta), c = -std::cos(theta);
     profile.push_back({radius * s, radius * c, {s, c}});
   }
   Revolve(*m, profile, longitudes);
@@ -164,7 +165,10 @@ std::shared_ptr<Mesh> MeshBuilder::Flat(const Mesh& src) {
   for (std::size_t i = 0; i + 2 < src.indices.size(); i += 3) {
     std::uint32_t idx[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
     if (idx[0] >= src.vertices.size() || idx[1] >= src.vertices.size() || idx[2] >= src.vertices.size()) continue;
-    Vector3 n = Vec3::Normalized(glm::cross(src.vertices[idx[1]] - src.vertices[idx[0]], src.vertices[idx[2]] - src.vertices[idx[0]]));
+    Vector3 face = glm::cross(src.vertices[idx[1]] - src.vertices[idx[0]], src.vertices[idx[2]] - src.vertices[idx[0]]);
+    float len = glm::length(face);
+    if (len < 1e-12f) continue;  // no area (at a pole)
+    Vector3 n = face / len;
     for (auto k : idx) {
       m->indices.push_back(static_cast<std::uint32_t>(m->vertices.size()));
       m->vertices.push_back(src.vertices[k]);

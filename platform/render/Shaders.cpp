@@ -51,13 +51,13 @@ out vec4 fragColor;
 float ShadowFactor() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowTexel * 1.5;
-  float s = texture(uShadowMap, p);
-  s += texture(uShadowMap, p + vec3(t, t, 0.0));
+  // Four filtered taps: a soft edge about three texels wide.
+  float t = uShadowTexel * 1.2;
+  float s = texture(uShadowMap, p + vec3(t, t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, t, 0.0));
   s += texture(uShadowMap, p + vec3(t, -t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, -t, 0.0));
-  return s * 0.2;
+  return s * 0.25;
 }
 
 void main() {

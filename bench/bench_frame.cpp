@@ -1,0 +1,84 @@
+// One frame of the RenderTest scene at 540 × 960:
+//   BM_BuildFrame      the CPU half alone (culling, sorting, particle and widget quads)
+//   BM_BuildAndSubmit  CPU time to build the frame and issue its GL calls
+//   BM_SoftwareFrame   the whole frame drawn by the GL driver (glFinish), which
+//                      here is Mesa's software rasteriser
+// Runs inside an offscreen SDL/EGL context: no X server needed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "game/scenes/RenderTestScene.h"
+#include "platform/app/Runtime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/GL.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace {
+FrameData frame;
+
+void BM_BuildFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Renderer::BuildFrame(frame);
+    benchmark::DoNotOptimize(frame.ui.vertices.data());
+  }
+  state.counters["draws"] = static_cast<double>(frame.drawCount());
+  state.counters["ui_quads"] = frame.ui.quadCount();
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Timed by this thread's CPU clock: the software driver's worker threads
+// (the GPU here) and waiting for them are not the frame's CPU cost.
+void BM_BuildAndSubmit(benchmark::State& state) {
+  for (auto _ : state) {
+    double start = ThreadSeconds();
+    Renderer::BuildFrame(frame);
+    Renderer::Submit(frame);
+    gl::Flush();
+    state.SetIterationTime(ThreadSeconds() - start);
+    gl::Finish();
+  }
+  state.counters["gl_draw_calls"] = Renderer::stats().drawCalls;
+  state.counters["triangles"] = Renderer::stats().triangles;
+}
+BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Renderer::BuildFrame(frame);
+    Renderer::Submit(frame);
+    gl::Finish();
+  }
+}
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Log::SetVerbose(false);
+  Runtime::Init();
+  RenderTestScene::Register();
+  if (!SceneManager::LoadSceneNow(RenderTestScene::kName)) return 1;
+  WindowOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  o.vsync = false;
+  o.maxFrames = 30;  // particles in flight, text atlas filled
+  int frames = 0;
+  int rc = RunWindowed(o, [&] {
+    if (++frames == o.maxFrames) benchmark::RunSpecifiedBenchmarks();
+  });
+  if (rc != 0) std::fprintf(stderr, "bench_frame: no offscreen GL context\n");
+  benchmark::Shutdown();
+  return rc;
+}

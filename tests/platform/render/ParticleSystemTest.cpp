@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/Runtime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Debug.h"
+#include "platform/render/ParticleSystem.h"
+
+class ParticleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Runtime::ResetForTests();
+    SceneManager::CreateEmptyScene();
+    ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->startLifetime = {1.0f, 1.0f};
+    ps->bursts = {{0.0f, 30}, {0.5f, 10}};
+  }
+  ParticleSystem* ps = nullptr;
+};
+
+TEST_F(ParticleTest, BurstsEmitOnScheduleAndParticlesDie) {
+  Engine::Tick(1 / 60.f);
+  EXPECT_EQ(ps->particleCount(), 0) << "nothing before Play";
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 30) << "a burst at 0 appears at once";
+  for (int i = 0; i < 33; ++i) Engine::Tick(1 / 60.f);
+  EXPECT_EQ(ps->particleCount(), 40);
+  for (int i = 0; i < 60; ++i) Engine::Tick(1 / 60.f);
+  EXPECT_FALSE(ps->isPlaying()) << "one second long, not looping";
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleTest, EmitRespectsTheCapAndLeavesTheGameRandomAlone) {
+  Random::InitState(5);
+  float expected = Random::value();
+  Random::InitState(5);
+  ps->maxParticles = 25;
+  ps->Emit(100);
+  EXPECT_EQ(ps->particleCount(), 25);
+  EXPECT_EQ(Random::value(), expected);
+  // Gravity pulls them down over time.
+  float y0 = 0;
+  for (auto& p : ps->particles()) y0 += p.velocity.y;
+  ps->Simulate(0.5f);
+  float y1 = 0;
+  for (auto& p : ps->particles()) y1 += p.velocity.y;
+  EXPECT_LT(y1, y0);
+}
+
+TEST_F(ParticleTest, LoopingSystemsBurstAgainUntilStopped) {
+  ps->loop = true;
+  ps->bursts = {{0.0f, 5}};
+  ps->startLifetime = {10.0f, 10.0f};
+  ps->Play();
+  for (int i = 0; i < 150; ++i) Engine::Tick(1 / 60.f);  // 2.5 s: bursts at 0, 1, 2
+  EXPECT_EQ(ps->particleCount(), 15);
+  ps->Stop(true);
+  EXPECT_EQ(ps->particleCount(), 0);
+  Engine::Tick(1 / 60.f);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(DebugLines, LastTheirDurationAndAtLeastOneFrame) {
+  Runtime::ResetForTests();
+  SceneManager::CreateEmptyScene();
+  Debug::Clear();
+  Debug::DrawLine({0, 0, 0}, {1, 0, 0});
+  Debug::DrawLine({0, 0, 0}, {0, 1, 0}, Color::Green(), 0.5f);
+  EXPECT_EQ(Debug::lines().size(), 2u);
+  Engine::Tick(1 / 60.f);
+  EXPECT_EQ(Debug::lines().size(), 1u);
+  for (int i = 0; i < 30; ++i) Engine::Tick(1 / 60.f);
+  EXPECT_TRUE(Debug::lines().empty());
+}

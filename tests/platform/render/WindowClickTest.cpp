@@ -1,0 +1,92 @@
+// A real window under Xvfb: a press and release sent by xdotool reach the
+// test scene's button through SDL, the input layer and the event system.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "game/scenes/RenderTestScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UIWalker.h"
+
+namespace {
+// Sets or clears an environment variable for the scope.
+class EnvScope {
+ public:
+  EnvScope(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvScope() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+pid_t StartXvfb(int display) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::string d = ":" + std::to_string(display);
+    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::filesystem::exists(socket) ? pid : (kill(pid, SIGTERM), waitpid(pid, nullptr, 0), -1);
+}
+}  // namespace
+
+TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  int display = 60 + static_cast<int>(getpid() % 200);
+  pid_t xvfb = StartXvfb(display);
+  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
+  std::string d = ":" + std::to_string(display);
+  EnvScope displayVar("DISPLAY", d.c_str());
+  EnvScope driver("SDL_VIDEODRIVER", nullptr);
+
+  Runtime::ResetForTests();
+  RenderTestScene::Register();
+  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
+  WindowOptions o;
+  o.title = "Backspin window test " + std::to_string(getpid());
+  o.maxFrames = 60 * 20;
+  o.audio = false;
+  int frame = 0;
+  int rc = RunWindowed(o, [&] {
+    if (++frame == 15) {
+      Rect r{};
+      UIWalker::ScreenRect(GameObject::Find("PlayButton"), r);
+      // Window coordinates run down from the top.
+      int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);
+      std::string cmd = "xdotool search --sync --name '" + o.title + "' mousemove --window %1 " + std::to_string(x) + " " +
+                        std::to_string(y) + " mousedown 1 sleep 0.2 mouseup 1 >/dev/null 2>&1 &";
+      std::system(cmd.c_str());
+    }
+    if (RenderTestScene::clicks() > 0) Application::Quit();
+  });
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(RenderTestScene::clicks(), 1);
+  EXPECT_EQ(Screen::width(), 540);
+  EXPECT_EQ(Screen::height(), 960);
+}
