@@ -6,11 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "game/scenes/RenderTestScene.h"
 #include "platform/app/Application.h"
@@ -40,23 +37,35 @@ class EnvScope {
   std::string old_;
 };
 
-pid_t StartXvfb(int display) {
+// Starts Xvfb on a free display; it writes the display's number once it is ready.
+pid_t StartXvfb(int& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
-    std::string d = ":" + std::to_string(display);
-    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return std::filesystem::exists(socket) ? pid : (kill(pid, SIGTERM), waitpid(pid, nullptr, 0), -1);
+  close(fds[1]);
+  char buf[32] = {0};
+  ssize_t n = read(fds[0], buf, sizeof(buf) - 1);
+  close(fds[0]);
+  if (n <= 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  display = std::atoi(buf);
+  return pid;
 }
 }  // namespace
 
 TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
   if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "needs Xvfb and xdotool";
-  int display = 60 + static_cast<int>(getpid() % 200);
+  int display = 0;
   pid_t xvfb = StartXvfb(display);
   ASSERT_GT(xvfb, 0) << "Xvfb did not start";
   std::string d = ":" + std::to_string(display);
