@@ -1,0 +1,154 @@
+#include "game/scenes/ClassicSceneBoards.h"
+
+#include "game/controllers/AchievementRules.h"
+#include "game/controllers/HoopGameManager.h"
+#include "game/controllers/RankManager.h"
+#include "game/scenes/SceneKit.h"
+#include "game/ui/AchievementItem.h"
+#include "game/ui/AchievementsUI.h"
+#include "game/ui/FloatingText.h"
+#include "game/ui/RankItem.h"
+#include "game/ui/RankUI.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Localization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace GameScenes {
+
+using namespace SceneKit;
+
+namespace {
+const Color kPanel = Color::Hex(0x1B2A4A, 0.95f);
+const Color kRow = Color::Hex(0x2B3D63);
+const Color kAccent = Color::Hex(0xF2994A);
+const Color kGold = Color::Hex(0xFFD54A);
+const Color kMuted = Color::Hex(0xC8D2E6);
+
+// A column of fixed-size rows from the top of `parent`.
+RectTransform* Column(Scene& scene, const char* name, Transform* parent, Vector2 pos, Vector2 size, float spacing) {
+  RectTransform* rt = Widget(scene, name, parent, {0.5f, 0.5f}, pos, size);
+  auto* layout = rt->gameObject()->AddComponent<VerticalLayoutGroup>();
+  layout->spacing = spacing;
+  layout->childAlignment = TextAnchor::UpperCenter;
+  layout->childForceExpandWidth = false;
+  layout->childForceExpandHeight = false;
+  return rt;
+}
+}  // namespace
+
+void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager) {
+  scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
+
+  Image* panel = Panel(scene, "RankUI", canvas, {0.5f, 0.5f}, {0, 60}, {920, 1220}, kPanel, 40);
+  Transform* p = panel->transform();
+  Label(scene, "Title", p, {0.5f, 0.5f}, {0, 500}, {840, 120}, Localization::Get("Leaderboard"), 84,
+        TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Subtitle", p, {0.5f, 0.5f}, {0, 410}, {840, 70}, "You won!", 52, TextAnchor::MiddleCenter, kMuted);
+
+  const Vector2 rowSize{840, 112};
+  RectTransform* rows = Column(scene, "Rows", p, {0, 0}, {840, 6 * 112 + 5 * 14.0f}, 14);
+
+  // The row template lives beside the rows: the panel rewrites the container's children by position.
+  Image* row = Panel(scene, "RankRow", p, {0.5f, 0.5f}, {0, 0}, rowSize, kRow, 24);
+  auto* item = row->gameObject()->AddComponent<RankItem>();
+  Transform* r = row->transform();
+  item->rankText = Label(scene, "Rank", r, {0, 0.5f}, {80, 0}, {120, 100}, "1", 52, TextAnchor::MiddleCenter, kGold,
+                         true);
+  item->nameText = Label(scene, "Name", r, {0, 0.5f}, {400, 0}, {480, 100}, "YOU", 52, TextAnchor::MiddleLeft,
+                         Color::White(), true);
+  item->scoreText = Label(scene, "Score", r, {1, 0.5f}, {-110, 0}, {180, 100}, "0", 52, TextAnchor::MiddleRight,
+                          Color::White(), true);
+  row->gameObject()->MarkAsTemplate();
+  row->gameObject()->SetActive(false);
+
+  auto* ui = panel->gameObject()->AddComponent<RankUI>();
+  ui->container = rows->gameObject();
+  ui->itemPrefeb = row->gameObject();
+  ui->showRankCount = 6;
+
+  // The claim pays the win's reward, hides itself and restarts the match 2 s later.
+  Button* claim = MakeButton(scene, "Claim", p, {0.5f, 0.5f}, {0, -480}, {560, 150}, "CLAIM +20", kAccent, nullptr);
+  HoopGameManager* m = &manager;
+  Ref<GameObject> claimObject(claim->gameObject());
+  claim->onClick.Subscribe([m, claimObject] { m->ClaimReward(claimObject.get()); });
+
+  panel->gameObject()->SetActive(false);
+  manager.rankUI = ui;
+}
+
+void BuildAchievementsPanel(Scene& scene, Transform* canvas, HoopGameManager& manager, FloatingText* reward) {
+  scene.CreateGameObject("AchievementRules")->AddComponent<AchievementRules>();
+  HoopGameManager* m = &manager;
+
+  GameObject* root = manager.achievementsUI.get();
+  if (!root) root = Stretch(scene, "AchievementsUI", canvas)->gameObject();
+  manager.achievementsUI = root;
+  // A dim backdrop that keeps presses off the court while the list is open.
+  auto* dim = root->AddComponent<Image>();
+  dim->color = {0, 0, 0, 0.55f};
+
+  Image* box = Panel(scene, "Box", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1800}, kPanel, 40);
+  Transform* b = box->transform();
+  Label(scene, "Title", b, {0.5f, 1}, {0, -80}, {760, 110}, Localization::Get("Achievements"), 76,
+        TextAnchor::MiddleCenter, kGold, true);
+  MakeButton(scene, "Close", b, {1, 1}, {-80, -80}, {100, 100}, "X", Color::Hex(0xFF6B6B),
+             [m] { m->ShowAchievementUI(false); });
+  Image* dot = Panel(scene, "RedDot", b, {0.5f, 1}, {300, -50}, {30, 30}, Color::Hex(0xFF3B30), 15);
+  dot->raycastTarget = false;
+  dot->gameObject()->SetActive(false);
+
+  // The list: every row fits the viewport as authored (21 rows); longer lists scroll.
+  RectTransform* viewport = Widget(scene, "Viewport", b, {0.5f, 0.5f}, {0, -60}, {940, 1580});
+  RectTransform* content = Column(scene, "Content", viewport->transform(), {0, 0}, {940, 1580}, 8);
+  content->anchorMin = {0.5f, 1};
+  content->anchorMax = {0.5f, 1};
+  content->pivot = {0.5f, 1};
+  content->anchoredPosition = {0, 0};
+  content->gameObject()->AddComponent<ContentSizeFitter>();
+  auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->viewport = viewport;
+
+  // Row template: description, progress bar and count, reward, claim button.
+  const Vector2 rowSize{940, 68};
+  Image* row = Panel(scene, "AchievementRow", b, {0.5f, 0.5f}, {0, 0}, rowSize, kRow, 18);
+  Transform* r = row->transform();
+  auto* item = row->gameObject()->AddComponent<AchievementItem>();
+  item->desc = Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft,
+                     Color::White(), true);
+  item->desc->wrap = false;
+  item->slider = MakeSlider(scene, "Progress", r, {0, 0.5f}, {220, -20}, {400, 14}, Color::Hex(0x16213A), kGold);
+  item->progressText = Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26,
+                             TextAnchor::MiddleRight, kMuted);
+  item->rewardText = Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter,
+                           kGold, true);
+  item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
+  item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>();
+  row->gameObject()->MarkAsTemplate();
+  row->gameObject()->SetActive(false);
+
+  auto* ui = root->AddComponent<AchievementsUI>();
+  ui->container = content->gameObject();
+  ui->itemPrefeb = row->gameObject();
+  ui->scrollRect = scroll;
+  ui->redDot = dot->gameObject();
+  ui->reward = reward;
+
+  // The button that opens the panel; the manager's red marker sits on its corner
+  // and the open panel covers both.
+  MakeButton(scene, "AchievementsButton", canvas, {0, 1}, {230, -250}, {380, 96}, Localization::Get("Achievements"),
+             Color::Hex(0x3C5A99), [m] { m->ShowAchievementUI(true); });
+  if (GameObject* marker = manager.redDot.get()) marker->transform()->SetAsLastSibling();
+  root->transform()->SetAsLastSibling();
+
+  root->SetActive(false);
+}
+
+}  // namespace GameScenes
