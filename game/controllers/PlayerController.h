@@ -105,6 +105,7 @@ class PlayerController : public Singleton<PlayerController> {
  private:
   void RegisterAnimationEvents();
   void PlaceFirstPosition();
+  void OrbitGroupAndCamera(float degrees);
   // Rotates `t` (position and orientation) about the vertical through target.
   void Orbit(Transform* t, float degrees) const;
   void SetAnimBool(const char* name, bool value);

@@ -35,4 +35,8 @@ class BallLauncher : public ComponentT<BallLauncher> {
 
   // Seconds a launched ball lives.
   static constexpr float kBallLifetime = 5.0f;
+
+ private:
+  // e = accuracy − 1; sx, sz the signs of the sideways offsets.
+  LaunchData Solve(const Vector3& from, const Vector3& to, float e, float sx, float sz) const;
 };

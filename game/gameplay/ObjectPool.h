@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 // A pool of copies of one template object, children of the pool's object.
 class ObjectPool : public ComponentT<ObjectPool> {

@@ -33,7 +33,10 @@ class SliderUpdater : public View<SliderUpdater> {
   bool counting() const { return isCounting; }
   bool vibrated() const { return hasVibrated; }
   static int TutorialCount() { return tutorialCount; }
-  static void ResetForTests() { tutorialCount = 0; }
+  static void ResetForTests() {
+    tutorialCount = 0;
+    SingletonMB<SliderUpdater>::ResetForTests();
+  }
 
  private:
   float max = 0.0f;

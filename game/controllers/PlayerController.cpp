@@ -1,0 +1,331 @@
+#include "game/controllers/PlayerController.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "game/controllers/ABTestController.h"
+#include "game/controllers/CameraController.h"
+#include "game/controllers/HoopGameManager.h"
+#include "game/controllers/TutorialManager.h"
+#include "game/gameplay/BallLauncher.h"
+#include "game/gameplay/BallPool.h"
+#include "game/gameplay/LevelShotHooks.h"
+#include "game/ui/SliderUpdater.h"
+#include "packages/vibrations/Vibrations.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ShooterClips.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/vcam/DollyPath.h"
+#include "platform/vcam/VirtualCamera.h"
+
+// A release is refused while the character still plays the pick-up clip (the
+// shooters' clip ShooterClipId::PickUp): the hand has the ball but is still
+// bringing it up from the rack, and a jump started there would throw from the
+// wrong pose. Only a very quick tap right after the grab meets it.
+const int PlayerController::kRefusedReleaseClip = ShooterClipId::PickUp;
+
+PlayerController::PlayerController(const PlayerController& other) = default;
+PlayerController::~PlayerController() = default;
+
+// --- limits -------------------------------------------------------------
+
+SliderUpdater* PlayerController::slider() const { return SliderUpdater::Instance(); }
+
+int PlayerController::MaxShots() const {
+  if (HoopGameManager* m = HoopGameManager::Instance()) return m->maxShots;
+  if (LevelShotHooks* level = LevelShotHooks::Find()) return level->maxShots();
+  return 25;
+}
+
+int PlayerController::ShotsPerPosition() const {
+  if (HoopGameManager* m = HoopGameManager::Instance()) return m->shotsPerPos;
+  if (LevelShotHooks* level = LevelShotHooks::Find()) return level->shotsPerPos();
+  return 5;
+}
+
+float PlayerController::JumpTimer() const {
+  if (HoopGameManager* m = HoopGameManager::Instance()) return m->jumpTimer;
+  if (LevelShotHooks* level = LevelShotHooks::Find()) return level->jumpTimer();
+  return 0.35f;
+}
+
+Animator* PlayerController::GetAnimator() const { return animator.get(); }
+CharacterController* PlayerController::GetCharacterController() const { return controller.get(); }
+
+// --- lifecycle ----------------------------------------------------------
+
+void PlayerController::Awake() { Singleton<PlayerController>::Awake(); }
+
+void PlayerController::Start() {
+  SetVariables();
+  HoopGameManager* manager = HoopGameManager::Instance();
+  if (manager && !manager->player) manager->player = this;
+
+  animator = GetComponent<Animator>();
+  if (!animator) animator = GetComponentInChildren<Animator>();
+  controller = GetComponent<CharacterController>();
+  if (Camera* main = Camera::main()) cameraT = main->transform();
+  if (!animator) Log::Warning("PlayerController: no Animator on " + gameObject()->name());
+  if (!controller) Log::Warning("PlayerController: no CharacterController on " + gameObject()->name());
+  RegisterAnimationEvents();
+
+  PlaceFirstPosition();
+
+  if (manager && manager->gameMode == GameMode::single)
+    if (SliderUpdater* meter = slider()) meter->updateTimer = JumpTimer();
+}
+
+void PlayerController::RegisterAnimationEvents() {
+  Animator* anim = animator.get();
+  if (!anim) return;
+  anim->RegisterEvent("ShootBegin", this, [this] { ShootBegin(); });
+  anim->RegisterEvent("ShootBall", this, [this] { ShootBall(); });
+  anim->RegisterEvent("PickBall", this, [this] { PickBall(); });
+  anim->RegisterEvent("PickBallCO", this, [this] { StartSequence(PickBallCO()); });
+}
+
+void PlayerController::SetAnimBool(const char* name, bool value) {
+  if (Animator* anim = animator.get()) anim->SetBool(name, value);
+}
+
+void PlayerController::FireTrigger(const char* name) {
+  if (Animator* anim = animator.get()) anim->SetTrigger(name);
+}
+
+void PlayerController::Update() {
+  const float dt = Time::deltaTime();
+  HoopGameManager* manager = HoopGameManager::Instance();
+  SliderUpdater* meter = slider();
+
+  // 1-4: the jump, and what the animator needs to know about it.
+  velocityY += dt * gravity;
+  bool grounded = true;
+  if (CharacterController* cc = controller.get()) {
+    cc->Move({0.0f, velocityY * dt, 0.0f});
+    grounded = cc->isGrounded();
+  }
+  if (grounded) velocityY = 0.0f;
+  SetAnimBool("ground", grounded);
+  if (ball) {
+    SetAnimBool("hasBall", true);
+  } else if (ballPool && ballPool->BallLeft() > 0 && shots < MaxShots()) {
+    SetAnimBool("hasBall", false);
+  }
+  if (Animator* anim = animator.get())
+    if (grounded && anim->GetInteger("dance") == 1) anim->SetInteger("dance", 0);
+
+  // 5: no input while the pointer is on a widget.
+  if (IsPointerOverUIObject()) return;
+
+  // 6: release.
+  const bool released = Input::GetMouseButtonUp(0);
+  if (manager) {
+    if (manager->controlType == ControlType::Hold) {
+      TutorialManager* tutorial = TutorialManager::Instance();
+      if (released && !ShowingAdvancedTutorial) {
+        Shoot();
+        if (meter) meter->StopCount();
+        if (tutorial) tutorial->HideStartTutorial();
+      } else if (released && ShowingAdvancedTutorial) {
+        // The guided attempt is abandoned before the meter was full.
+        if (meter) meter->StopCount();
+        if (tutorial) tutorial->ShowStartTutorial();
+        shootState = 0;
+        ShowingAdvancedTutorial = false;
+      } else if (ShowingAdvancedTutorial && meter && meter->GetValue() == 1.0f) {
+        ShowingAdvancedTutorial = false;
+        if (tutorial) tutorial->ShowEndTutorial();
+        meter->StopCount();
+        if (Animator* anim = animator.get()) anim->set_speed(0.0f);  // frozen until the release
+      }
+    }
+    // DoubleTap: releases do nothing; the second press shoots.
+  } else if (released) {
+    Shoot();
+  }
+
+  // 7: the first counted shot of the guided tutorial ends the first play.
+  if (ABTestController::ImprovedTutorial() && shots > 0 && HoopGameManager::FirstPlay() == 1) {
+    PlayerPrefs::SetInt("firstPlay", 0);
+    HoopGameManager::firstPlay = 0;
+  }
+
+  // 8: the delayed tutorial prompt.
+  if (manager && shootState == 0 && HoopGameManager::FirstPlay() == 1 && ABTestController::ImprovedTutorial() &&
+      !ShowTutCo) {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (tutorial && !tutorial->StartTutorialShowing()) ShowTutCo = StartSequence(ShowTut());
+  }
+
+  // 9.
+  if (isDefender) FireTrigger("defendIdle");
+
+  // 10-11: press.
+  if (!Input::GetMouseButtonDown(0)) return;
+  if (LevelShotHooks* level = LevelShotHooks::Find())
+    if (level->CurrentPhase() == GamePhase::MAIN_MENU) level->ChangePhase(GamePhase::GAME);
+  if (manager && manager->ShowingMainMenu()) manager->set_ShowingMainMenu(false);
+  if (manager && HoopGameManager::FirstPlay() == 1 && ABTestController::ImprovedTutorial()) {
+    if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->HideStartTutorial();
+    ShowingAdvancedTutorial = true;
+  }
+  if (!isDefender) {
+    if (shootState == 0 && ball && shots < MaxShots()) {
+      LookTarget();
+      if (meter) meter->StartCount();
+      shootState = 1;
+      FireTrigger("prepare");
+      return;
+    }
+    if (shootState == 1 && ball && shots < MaxShots()) Shoot();  // second tap, or a missed release
+  } else if (!isDefending) {
+    StartSequence(Defend());
+  }
+}
+
+// --- shot cycle ---------------------------------------------------------
+
+void PlayerController::Shoot() {
+  Animator* anim = animator.get();
+  SliderUpdater* meter = slider();
+  if (anim) anim->set_speed(1.0f);
+
+  const int clip = anim ? anim->GetCurrentClipId(0) : 0;
+  const bool blockedClip = clip != 0 && clip == kRefusedReleaseClip;  // 0: nothing plays
+  const float held = meter ? meter->GetPressTime() : 0.0f;
+  if (blockedClip || held > 0.5f) {
+    ShootCancel();
+    Log::Info((anim ? anim->GetCurrentClipName(0) : std::string()) + "  " + std::to_string(clip));
+    return;
+  }
+  if (shootState != 1 || shots >= MaxShots()) return;
+
+  shootState = 2;
+  shots += 1;
+  if (meter) meter->StopCount();
+  const int perPosition = ShotsPerPosition();
+  if (perPosition > 0 && shots % perPosition == 0) StartSequence(ChangeCamera());
+  FireTrigger("shoot");
+  accrucy = meter ? meter->GetValue() : 0.0f;
+  pressTime = meter ? meter->GetPressTime() : 0.0f;
+
+  if (shots >= MaxShots())
+    if (LevelShotHooks* level = LevelShotHooks::Find()) {
+      level->GameEnd();
+      // The camera stays behind when the court moves the shooter group away.
+      if (CameraController* rig = CameraController::Instance())
+        if (VirtualCamera* cam = cmFollowPlayer.get()) cam->transform()->SetParent(rig->transform(), true);
+    }
+}
+
+void PlayerController::ShootCancel() {
+  shootState = 0;
+  if (SliderUpdater* meter = slider()) meter->StopCount();
+}
+
+void PlayerController::ShootBegin() { velocityY = -gravity * JumpTimer(); }
+
+void PlayerController::ShootBall() {
+  Rigidbody* held = ball.get();
+  if (!held) return;
+  if (LevelShotHooks* level = LevelShotHooks::Find()) {
+    level->SetClothColliders(held->GetComponent<SphereCollider>());
+    level->AddCareerShoot();
+  }
+  held->gameObject()->set_tag("playerBall");
+  if (BallLauncher* launcher = ballLauncher.get())
+    launcher->Launch(held, transform()->right(), accrucy, pressTime);
+  else
+    Log::Warning("PlayerController: no BallLauncher to shoot with");
+
+  if (PlayerPrefs::GetInt("HapticActive", 1) == 1) {
+    if (accrucy > 0.95f)
+      Vibrations::Haptic(HapticTypes::Success, false);
+    else if (std::fabs(accrucy) < 0.8f)
+      Vibrations::Haptic(HapticTypes::Failure, false);
+    else
+      Vibrations::Haptic(HapticTypes::MediumImpact, false);
+  }
+  shootState = 0;
+  ball = nullptr;
+}
+
+void PlayerController::PickBall() {
+  if (!enabled()) return;
+  BallPool* pool = ballPool.get();
+  GameObject* next = pool ? pool->GetBall() : nullptr;
+  if (!next) return;
+  Rigidbody* body = next->GetComponent<Rigidbody>();
+  if (!body) {
+    Log::Warning("PlayerController: ball " + next->name() + " has no Rigidbody");
+    return;
+  }
+  body->set_isKinematic(true);
+  body->set_useGravity(false);
+  if (Transform* h = hand.get()) {
+    next->transform()->SetParent(h, true);
+    next->transform()->set_localPosition(ballPosition);
+  }
+  ball = body;
+  if (VirtualCamera* cam = cmFollowBall.get()) cam->Follow = next->transform();
+}
+
+Sequence PlayerController::PickBallCO() {
+  co_await Wait(1.0f);
+  PickBall();
+}
+
+void PlayerController::LookTarget() {
+  Transform* t = target.get();
+  if (!t) return;
+  // Face the hoop, staying upright.
+  Vector3 aim = t->position();
+  aim.y = transform()->position().y;
+  if (Vec3::Distance(aim, transform()->position()) > 1e-4f) transform()->LookAt(aim);
+}
+
+bool PlayerController::FinishAll() const {
+  HoopGameManager* manager = HoopGameManager::Instance();
+  return manager && shots == manager->maxShots;
+}
+
+void PlayerController::SetPant(bool pant) { SetAnimBool("pant", pant); }
+
+void PlayerController::Win(bool win) { FireTrigger(win ? "win" : "lose"); }
+
+bool PlayerController::IsPointerOverUIObject() const {
+  const Vector3 p = Input::mousePosition();
+  return EventSystem::IsPointerOverAnyWidget({p.x, p.y});
+}
+
+float PlayerController::GetModifiedSmoothTime(float smoothTime) const {
+  const CharacterController* cc = controller.get();
+  if (!cc || cc->isGrounded()) return smoothTime;
+  if (airControlPercent == 0.0f) return std::numeric_limits<float>::max();
+  return smoothTime / airControlPercent;
+}
+
+void PlayerController::FlickBall(float v) {
+  accrucy = v;
+  if (HoopGameManager* manager = HoopGameManager::Instance())
+    if (GameObject* press = manager->tutorialPress.get()) press->SetActive(false);
+  StartSequence(FillSlider(v / 1.6f));
+  Shoot();
+}
+
+Sequence PlayerController::FillSlider(float Accuracy) {
+  float timer = 0.0f;
+  while (timer < Accuracy) {
+    co_await NextFrame();
+    timer += 2.0f * Time::deltaTime();
+    if (SliderUpdater* meter = slider()) meter->ForceSlider(timer);
+  }
+}
