@@ -82,7 +82,7 @@ void BallLauncher::Launch(Rigidbody* shotBall, const Vector3& rotation, float ac
     if (effect) go->transform()->GetChild(0)->gameObject()->SetActive(true);
   }
 
-  if (HoopGameManager* manager = HoopGameManager::Instance()) manager->ShootAccrucy(accrucy, index, pressTime);
+  if (HoopGameManager* manager = HoopGameManager::Instance()) manager->ShootAccrucy(accrucy, index, pressTime, go);
   if (LevelShotHooks* level = LevelShotHooks::Find()) level->ShowHint(accrucy, pressTime);
 }
 
