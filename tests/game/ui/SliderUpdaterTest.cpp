@@ -3,6 +3,8 @@
 
 #include "tests/game/gameplay/ShootingFixture.h"
 
+#include "game/controllers/HoopGameManager.h"
+
 using namespace shooting_test;
 
 namespace {
@@ -117,4 +119,28 @@ TEST(SliderUpdaterPulse, OncePerCountAndNoneWithHapticsOff) {
   meter->StartCount();
   RunFor(0.6f, 1.0f / 64.0f);
   EXPECT_EQ(Pulses(HapticTypes::LightImpact), 2) << "no pulse without the flag";
+}
+
+TEST(SliderUpdaterHints, FirstPlaySwapsThePressAndReleaseHintsForThreeCounts) {
+  FreshWorld();
+  HoopGameManager::ResetForTests();
+  auto* gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();
+  auto* press = GameObject::Create("tutorialPress");
+  auto* release = GameObject::Create("tutorialRelease");
+  gm->tutorialPress = press;
+  gm->tutorialRelease = release;
+  SliderUpdater* meter = MakeMeter(0.35f, 3.0f);
+  HoopGameManager::firstPlay = 1;
+  for (int count = 1; count <= 4; ++count) {
+    press->SetActive(true);
+    release->SetActive(false);
+    meter->StartCount();
+    const bool swapped = count <= 3;
+    EXPECT_EQ(press->activeSelf(), !swapped) << "count " << count;
+    EXPECT_EQ(release->activeSelf(), swapped) << "count " << count;
+    RunFor(3.1f);
+    EXPECT_FALSE(release->activeSelf()) << "count " << count;
+    EXPECT_EQ(press->activeSelf(), count < 3 || !swapped) << "the press hint comes back while counts remain";
+  }
+  EXPECT_EQ(SliderUpdater::TutorialCount(), 3);
 }
