@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/scenes/ClassicScene.h"
 #include "game/scenes/RenderTestScene.h"
 
 #include "platform/core/Scene.h"
@@ -8,8 +9,7 @@
 namespace GameScenes {
 void BuildStartup(Scene& scene);
 
-// Placeholders until the game scenes have their own builders.
-void BuildClassic(Scene& scene) { scene.CreateGameObject("Classic"); }
+// Placeholder until the level scene has its own builder.
 void BuildLevels(Scene& scene) { scene.CreateGameObject("Levels"); }
 
 void RegisterAll() {

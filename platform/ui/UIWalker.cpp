@@ -24,7 +24,8 @@ GroupState Apply(const GroupState& parent, const GameObject* go) {
 
 void Visit(GameObject* go, Canvas* canvas, const Rect& parentRect, float scale, const GroupState& parentGroup,
            int& depth, const std::function<bool(const UINode&)>& visit) {
-  if (!go->activeSelf() || go->isDestroying()) return;
+  // Templates are never shown (their copies are).
+  if (!go->activeSelf() || go->isTemplate() || go->isDestroying()) return;
   Rect r = UIWalker::ChildRect(go, parentRect);
   GroupState g = Apply(parentGroup, go);
   UINode node{go, canvas, {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, scale, g.alpha, g.interactable, g.blocks, depth++};

@@ -1,0 +1,70 @@
+#include "game/controllers/CameraController.h"
+#include "game/controllers/HoopGameManager.h"
+#include "game/controllers/PlayerController.h"
+#include "game/scenes/ClassicSceneParts.h"
+#include "game/scenes/SceneKit.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/DollyPath.h"
+#include "platform/vcam/VirtualCamera.h"
+
+namespace GameScenes {
+
+using namespace SceneKit;
+
+void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& player,
+                  const CourtBuilder::HoopParts& hoop, Transform* shooterGroup) {
+  GameObject* main = scene.CreateGameObject("Main Camera");
+  main->set_tag("MainCamera");
+  auto* camera = main->AddComponent<Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->nearClipPlane = 0.1f;
+  camera->farClipPlane = 400.0f;
+  auto* brain = main->AddComponent<CameraBrain>();
+  brain->defaultBlend = {CameraBlendDefinition::Style::EaseInOut, 1.0f};
+  // Coming back from the ball to the shooter is quicker.
+  brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
+
+  GameObject* rigObject = scene.CreateGameObject("CameraRig");
+  auto* rig = rigObject->AddComponent<CameraController>();
+  rig->lookTarget = hoop.lookTarget->transform();
+
+  // The player camera: behind the shooter at its offset, facing the hoop over
+  // the shooter's shoulder. The shooter places it and turns it with the group.
+  GameObject* follow = Node(scene, "CMFollowPlayer", rigObject->transform());
+  Vector3 start = shooterGroup->position() + player.cameraOffset;
+  follow->transform()->set_position(start);
+  follow->transform()->LookAt(Vector3(0, 1.5f, 0));
+  auto* followCam = follow->AddComponent<VirtualCamera>();
+  followCam->Priority = 10;
+  followCam->fieldOfView = 60.0f;
+  rig->CMFollowPlayer = followCam;
+
+  // The ball camera: on a dolly from behind the shooter towards the hoop,
+  // keeping the ball in view. The path turns with the shooter group.
+  GameObject* pathObject = Node(scene, "BallCameraPath", shooterGroup);
+  auto* path = pathObject->AddComponent<DollyPath>();
+  path->waypoints = {{1.6f, 2.4f, -2.6f}, {1.9f, 3.0f, 0.5f}, {1.8f, 3.4f, 3.0f}};
+  player.cmPath = path;
+  GameObject* ballCamObject = Node(scene, "CMFollowBall", rigObject->transform());
+  auto* ballCam = ballCamObject->AddComponent<VirtualCamera>();
+  ballCam->Priority = 10;
+  ballCam->body = VirtualCamera::Body::TrackedDolly;
+  ballCam->autoDolly = true;
+  ballCam->lookAtFollow = true;
+  ballCam->damping = 0.15f;
+  ballCam->fieldOfView = 55.0f;
+  ballCamObject->SetActive(false);
+  rig->CMFollowBall = ballCam;
+
+  // The defend view of the one-on-one with changing sides: from behind the hoop.
+  GameObject* defend = Node(scene, "CameraDefend", rigObject->transform(), {2.5f, 4.2f, 4.5f});
+  defend->transform()->LookAt(Vector3(0, 1.2f, -4.0f));
+  auto* defendCam = defend->AddComponent<VirtualCamera>();
+  defendCam->Priority = 20;
+  defend->SetActive(false);
+  manager.cameraDefend = defend;
+}
+
+}  // namespace GameScenes

@@ -1,0 +1,216 @@
+#include "game/scenes/SceneKit.h"
+
+#include "game/gameplay/BasketBall.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/anim/ShooterAnimator.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace SceneKit {
+
+std::shared_ptr<Material> Lit(const Color& c, float gloss) {
+  auto m = std::make_shared<Material>(Material::Shader::Lit, c);
+  m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+GameObject* Node(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos) {
+  GameObject* go = scene.CreateGameObject(name);
+  if (parent) go->transform()->SetParent(parent, false);
+  go->transform()->set_localPosition(localPos);
+  return go;
+}
+
+GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
+                  const Vector3& localPos, Transform* parent) {
+  GameObject* go = Node(scene, name, parent, localPos);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->sharedMaterial = std::move(m);
+  return go;
+}
+
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject* go = scene.CreateGameObject(name);
+  auto* c = go->AddComponent<::Canvas>();
+  c->sortingOrder = sortingOrder;
+  go->AddComponent<RectTransform>()->Stretch();
+  return go;
+}
+
+RectTransform* Widget(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                      Vector2 size) {
+  GameObject* go = Node(scene, name, parent);
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
+  GameObject* go = Node(scene, name, parent);
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->Stretch();
+  return rt;
+}
+
+Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+             const Color& color, float cornerRadius) {
+  RectTransform* rt = Widget(scene, name, parent, anchor, pos, size);
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  img->color = color;
+  img->cornerRadius = cornerRadius;
+  return img;
+}
+
+Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            const std::string& text, float fontSize, TextAnchor alignment, const Color& color, bool bold) {
+  RectTransform* rt = Widget(scene, name, parent, anchor, pos, size);
+  auto* t = rt->gameObject()->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = alignment;
+  t->color = color;
+  t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+  t->outline = true;
+  return t;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick) {
+  Image* img = Panel(scene, name, parent, anchor, pos, size, color, size.y * 0.5f);
+  auto* b = img->gameObject()->AddComponent<Button>();
+  if (onClick) b->onClick.Subscribe(std::move(onClick));
+  Label(scene, "Caption", img->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, size.y * 0.42f,
+        TextAnchor::MiddleCenter, Color::White(), true);
+  return b;
+}
+
+Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const Color& back, const Color& fill) {
+  Image* bg = Panel(scene, name, parent, anchor, pos, size, back, size.y * 0.5f);
+  auto* slider = bg->gameObject()->AddComponent<Slider>();
+  slider->interactable = false;  // the game drives it
+  RectTransform* area = Stretch(scene, "Fill Area", bg->transform());
+  Image* f = Panel(scene, "Fill", area->transform(), {0, 0.5f}, {0, 0}, {0, size.y}, fill, size.y * 0.5f);
+  RectTransform* fr = f->gameObject()->GetComponent<RectTransform>();
+  fr->anchorMin = {0, 0};
+  fr->anchorMax = {0, 1};
+  fr->sizeDelta = {0, 0};
+  slider->fillRect = fr;
+  slider->set_value(0.0f);
+  return slider;
+}
+
+GameObject* BallTemplate(Scene& scene) {
+  GameObject* ball = scene.CreateGameObject("Ball");
+  ball->MarkAsTemplate();
+  auto sphere = MeshBuilder::Sphere(0.12f, 20, 14);
+  {
+    MeshBuilder b;
+    b.Add(*sphere, Matrix4x4(1.0f), Color::Hex(0xE0702A));
+    // Seams: thin dark rings.
+    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), Matrix4x4(1.0f), Color::Hex(0x2A1608));
+    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
+          Color::Hex(0x2A1608));
+    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)),
+          Color::Hex(0x2A1608));
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh = b.Build("Ball");
+    r->sharedMaterial = Lit(Color::White(), 0.35f);
+  }
+  auto* rb = ball->AddComponent<Rigidbody>();
+  rb->set_mass(0.6f);
+  rb->set_isKinematic(true);
+  rb->set_useGravity(false);
+  auto* col = ball->AddComponent<SphereCollider>();
+  col->set_radius(0.12f);
+  col->set_material({0.5f, 0.62f});
+
+  // First child: the flight effect, a glowing trail of sparks.
+  GameObject* fx = Node(scene, "FlightEffect", ball->transform());
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->loop = true;
+  ps->playOnAwake = true;
+  ps->rateOverTime = 40.0f;
+  ps->bursts.clear();
+  ps->startSpeed = {0.1f, 0.4f};
+  ps->startLifetime = {0.3f, 0.5f};
+  ps->startSize = {0.05f, 0.1f};
+  ps->gravityModifier = 0.0f;
+  ps->startColors = {Color::Hex(0xFFD54A), Color::Hex(0xFF8A1E)};
+  ps->shape = ParticleSystem::Shape::Sphere;
+  ps->shapeRadius = 0.1f;
+  fx->SetActive(false);
+
+  // The money-ball look: a red, white and blue shell just over the ball.
+  GameObject* skin = Node(scene, "MoneySkin", ball->transform());
+  {
+    MeshBuilder b;
+    b.Add(*MeshBuilder::Sphere(0.1225f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xF4F4F4));
+    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), Matrix4x4(1.0f), Color::Hex(0xD7263D));
+    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
+          Color::Hex(0x1B4F9C));
+    auto* r = skin->AddComponent<MeshRenderer>();
+    r->mesh = b.Build("MoneySkin");
+    r->sharedMaterial = Lit(Color::White(), 0.4f);
+  }
+  skin->SetActive(false);
+  ball->AddComponent<BasketBall>()->ballSkin = skin;
+  return ball;
+}
+
+Character BuildCharacter(Scene& scene, const std::string& name, Transform* parent, const Color& shirt,
+                         const Color& shorts, float jumpTimer) {
+  Character c;
+  GameObject* go = Node(scene, name, parent);
+  c.object = go;
+  HumanoidRig* rig = HumanoidRig::Build(go, 1.8f);
+  const Color skin = Color::Hex(0xC98B62);
+  for (std::size_t i = 0; i < kJointCount; ++i) {
+    Joint j = static_cast<Joint>(i);
+    Transform* bone = rig->bone(j);
+    if (!bone) continue;
+    Vector3 seg = rig->BoneSegment(j);
+    float r = rig->BoneRadius(j);
+    float len = glm::length(seg);
+    Color color = skin;
+    if (j == Joint::Hips || j == Joint::LeftUpperLeg || j == Joint::RightUpperLeg) color = shorts;
+    if (j == Joint::Spine || j == Joint::Chest || j == Joint::LeftUpperArm || j == Joint::RightUpperArm) color = shirt;
+    std::shared_ptr<Mesh> mesh = j == Joint::Head ? MeshBuilder::Sphere(r * 1.15f, 12, 8)
+                                                  : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
+    // The capsule runs along y; turn it onto the bone and centre it on the bone's middle.
+    Quaternion along = Vec3::SqrMagnitude(seg) > 1e-8f ? Quat::FromToRotation(Vec3::up, seg) : Quat::identity;
+    GameObject* part = Node(scene, std::string(HumanoidRig::JointName(j)) + "Mesh", bone, seg * 0.5f);
+    part->transform()->set_localRotation(along);
+    auto* mr = part->AddComponent<MeshRenderer>();
+    mr->mesh = MeshBuilder::Flat(*mesh);
+    mr->sharedMaterial = Lit(color, 0.2f);
+    if (j == Joint::RightHand) c.rightHand = bone;
+  }
+  auto* anim = go->AddComponent<Animator>();
+  ShooterAnimatorOptions options;
+  options.jumpTimer = jumpTimer;
+  anim->set_controller(ShooterAnimator::BuildController(options));
+  auto* cc = go->AddComponent<CharacterController>();
+  cc->radius = 0.3f;
+  cc->height = 1.8f;
+  cc->center = {0, 0.9f, 0};
+  return c;
+}
+
+}  // namespace SceneKit

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+class Button;
+class Image;
+class RectTransform;
+class Scene;
+class Slider;
+class Text;
+enum class TextAnchor;
+
+// Small helpers the scene builders share: objects with meshes, UI widgets in
+// canvas units (reference 1080×1920, origin at the parent's pivot), labels,
+// buttons, the ball template and the characters.
+namespace SceneKit {
+
+std::shared_ptr<Material> Lit(const Color& c, float gloss = 0.3f);
+
+GameObject* Node(Scene& scene, const std::string& name, Transform* parent = nullptr,
+                   const Vector3& localPos = Vec3::zero);
+GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
+                  const Vector3& localPos, Transform* parent = nullptr);
+
+// UI. Anchors are fractions of the parent's rectangle; position and size in canvas units.
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
+RectTransform* Widget(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                      Vector2 size);
+RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent);
+Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+             const Color& color, float cornerRadius = 24.0f);
+Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            const std::string& text, float fontSize, TextAnchor alignment, const Color& color = Color::White(),
+            bool bold = false);
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick);
+Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, const Color& back, const Color& fill);
+
+// The ball template: sphere mesh, rigid body, sphere collider, money-ball skin
+// and (first child) the flight effect. Inactive; copies are made from it.
+GameObject* BallTemplate(Scene& scene);
+
+// A character: low-poly rig with a renderer per bone, shooter animator and a
+// character capsule. `shirt` colours it. Returns the character object.
+struct Character {
+  GameObject* object = nullptr;
+  Transform* rightHand = nullptr;
+};
+Character BuildCharacter(Scene& scene, const std::string& name, Transform* parent, const Color& shirt,
+                         const Color& shorts, float jumpTimer);
+
+}  // namespace SceneKit
