@@ -54,9 +54,11 @@ struct Entry {
   bool stopRequested = false;
 };
 
+// Never destroyed: scenes still alive at exit stop their behaviours'
+// sequences from their own static destructors, after this one would be gone.
 std::map<std::uint64_t, Entry>& Entries() {
-  static std::map<std::uint64_t, Entry> entries;
-  return entries;
+  static auto* entries = new std::map<std::uint64_t, Entry>;
+  return *entries;
 }
 std::uint64_t& LastId() {
   static std::uint64_t id = 0;
