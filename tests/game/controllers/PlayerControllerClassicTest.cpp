@@ -3,6 +3,7 @@
 #include "tests/game/controllers/ShooterFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
+#include "game/controllers/TutorialManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -122,4 +123,48 @@ TEST(PlayerControllerClassic, TheLastShotStartsNoMoveAndKeepsTheBallPose) {
   EXPECT_TRUE(s.player->GetAnimator()->GetBool("hasBall")) << "kept as it was while the ball was held";
   EXPECT_FALSE(HasBall(s));
   EXPECT_TRUE(s.player->FinishAll());
+}
+
+TEST(PlayerControllerClassic, GuidedFirstShotWaitsForAFullMeter) {
+  Classic c = MakeClassic();
+  Shooter& s = c.s;
+  ABTestController::test = "ImprovedTutorial";
+  auto* tutorialGo = GameObject::Create("TutorialManager");
+  auto* tutorial = tutorialGo->AddComponent<TutorialManager>();
+  auto* prompt = GameObject::Create("Prompt");
+  tutorial->_startTutorial = prompt;
+  ASSERT_TRUE(RunUntil([&] { return HasBall(s); }, 2.0f));
+  ASSERT_EQ(HoopGameManager::FirstPlay(), 1);
+  EXPECT_TRUE(RunUntil([&] { return tutorial->StartTutorialShowing(); }, 2.5f)) << "the prompt after 2 s idle";
+  EXPECT_TRUE(tutorial->HoldDown());
+
+  // Let go too early: the attempt is abandoned and the prompt is back at once.
+  Press();
+  Frame();
+  EXPECT_FALSE(tutorial->StartTutorialShowing());
+  EXPECT_TRUE(s.player->IsShowingAdvancedTutorial());
+  RunFor(0.1f);
+  Release();
+  Frame();
+  EXPECT_EQ(s.player->ShootState(), 0);
+  EXPECT_EQ(s.player->shots, 0);
+  EXPECT_TRUE(tutorial->StartTutorialShowing());
+
+  // Hold: at full the meter and the character freeze and the release prompt shows.
+  RunFor(0.3f);
+  Press();
+  Frame();
+  ASSERT_TRUE(RunUntil([&] { return !s.player->IsShowingAdvancedTutorial(); }, 1.0f));
+  EXPECT_FALSE(tutorial->HoldDown()) << "release prompt";
+  EXPECT_FALSE(s.meter->counting());
+  EXPECT_EQ(s.player->GetAnimator()->speed(), 0.0f);
+  RunFor(0.1f);  // the stopped count keeps the full meter and its press time
+  EXPECT_FLOAT_EQ(s.meter->GetValue(), 1.0f);
+  Release();
+  Frame();
+  EXPECT_EQ(s.player->shots, 1);
+  EXPECT_FLOAT_EQ(s.player->Accrucy(), 1.0f);
+  EXPECT_EQ(s.player->GetAnimator()->speed(), 1.0f);
+  EXPECT_EQ(HoopGameManager::FirstPlay(), 0) << "the first counted shot ends the first play";
+  EXPECT_EQ(PlayerPrefs::GetInt("firstPlay", 1), 0);
 }
