@@ -122,11 +122,17 @@ void PlayerController::Update() {
   if (Animator* anim = animator.get())
     if (grounded && anim->GetInteger("dance") == 1) anim->SetInteger("dance", 0);
 
+  // Steps 6-11 act only on a press or a release, during the guided first play
+  // or for a defender; other frames skip the widget hit test too.
+  const bool pressed = Input::GetMouseButtonDown(0);
+  const bool released = Input::GetMouseButtonUp(0);
+  const bool guided = ABTestController::ImprovedTutorial() && HoopGameManager::FirstPlay() == 1;
+  if (!pressed && !released && !ShowingAdvancedTutorial && !guided && !isDefender) return;
+
   // 5: no input while the pointer is on a widget.
   if (IsPointerOverUIObject()) return;
 
   // 6: release.
-  const bool released = Input::GetMouseButtonUp(0);
   if (manager) {
     if (manager->controlType == ControlType::Hold) {
       TutorialManager* tutorial = TutorialManager::Instance();
@@ -169,7 +175,7 @@ void PlayerController::Update() {
   if (isDefender) FireTrigger("defendIdle");
 
   // 10-11: press.
-  if (!Input::GetMouseButtonDown(0)) return;
+  if (!pressed) return;
   if (LevelShotHooks* level = LevelShotHooks::Find())
     if (level->CurrentPhase() == GamePhase::MAIN_MENU) level->ChangePhase(GamePhase::GAME);
   if (manager && manager->ShowingMainMenu()) manager->set_ShowingMainMenu(false);
