@@ -62,24 +62,24 @@ void BuildClassic(Scene& scene) {
   GameObject* managerObject = scene.CreateGameObject("HoopGameManager");
   auto* manager = managerObject->AddComponent<HoopGameManager>();
   managerObject->AddComponent<AudioSource>();
-  manager->throughNetAudio = SynthClips::Swish();
+  manager->throughNetAudio = SynthClips::Get("swish");
   manager->lookTarget = hoop.lookTarget->transform();
 
   // What the ball meets: makes in the volume, misses on the floor and walls,
   // sounds on the rim, board and floor.
   hoop.makeTrigger->AddComponent<ScorePoint>();
   court.floor->AddComponent<MissBallChecker>();
-  court.floor->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Bounce();
+  court.floor->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("bounce");
   for (Transform* wall : court.catchZone->transform()->children()) wall->gameObject()->AddComponent<MissBallChecker>();
   for (Transform* seg : hoop.rim->transform()->children()) {
     if (seg->gameObject()->name() != "RimSegment") continue;
-    seg->gameObject()->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Rim();
+    seg->gameObject()->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("rim");
   }
-  hoop.board->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Bounce();
+  hoop.board->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("bounce");
   {
     auto* basket = hoop.net->AddComponent<Basket>();
     auto* src = hoop.net->AddComponent<AudioSource>();
-    src->clip = SynthClips::Swish();
+    src->clip = SynthClips::Get("swish");
     basket->basket = src->clip;
   }
   // The make burst.

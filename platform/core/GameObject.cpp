@@ -38,6 +38,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::MarkAsTemplate(bool value) {
+  if (scene_) scene_->StructureChanged();
   bool was = activeInHierarchy();
   template_ = value;
   OnHierarchyActiveMaybeChanged(was);
@@ -45,6 +46,7 @@ void GameObject::MarkAsTemplate(bool value) {
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
+  if (scene_) scene_->StructureChanged();
   bool was = activeInHierarchy();
   activeSelf_ = value;
   OnHierarchyActiveMaybeChanged(was);

@@ -12,6 +12,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() { Clear(); }
 
 GameObject* Scene::CreateGameObject(const std::string& name) {
+  StructureChanged();
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
   return objects_.back().get();
 }
@@ -83,6 +84,7 @@ void Scene::SyncLifecycle() {
 }
 
 void Scene::OnComponentAdded(Component* c) {
+  StructureChanged();
   if (!c->isBehaviour()) return;
   auto* b = static_cast<Behaviour*>(c);
   behaviours_.push_back(b);
@@ -97,6 +99,7 @@ void Scene::OnComponentAdded(Component* c) {
 }
 
 void Scene::OnComponentRemoved(Component* c) {
+  StructureChanged();
   if (!c->isBehaviour()) return;
   for (auto& b : behaviours_)
     if (b == c) b = nullptr;
@@ -159,6 +162,7 @@ void Scene::CompactBehaviours() {
 
 void Scene::ScheduleDestroy(Object* object, float when) {
   if (!object) return;
+  StructureChanged();
   bool now = when <= Time::time();
   if (now) {
     object->destroying_ = true;
@@ -213,6 +217,7 @@ void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 
 void Scene::DestroyGameObject(GameObject* root) {
+  StructureChanged();
   Ref<GameObject> keep(root);
   std::vector<GameObject*> tree;
   CollectSubtree(root, tree);
@@ -267,6 +272,7 @@ void Scene::DestroyGameObject(GameObject* root) {
   for (auto i = it; i != objects_.end(); ++i) dead.push_back(std::move(*i));
   objects_.erase(it, objects_.end());
   dead.clear();
+  StructureChanged();
 }
 
 void Scene::DestroyComponent(Component* c) {
@@ -277,6 +283,7 @@ void Scene::DestroyComponent(Component* c) {
     return;
   }
   c->destroying_ = true;
+  StructureChanged();
   Ref<Component> keep(c);
   if (c->isBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
@@ -307,6 +314,8 @@ void Scene::Clear() {
   }
   objects_.clear();
   behaviours_.clear();
+  cache_.clear();
+  StructureChanged();
   pending_.clear();
   clearing_ = false;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -26,19 +29,21 @@ class Scene {
   // First component of type T on an active object (creation order), or null.
   template <typename T>
   T* FindObjectOfType() const {
-    for (auto& go : objects_)
-      if (!go->isDestroying() && go->activeInHierarchy())
-        if (T* t = go->GetComponent<T>()) return t;
-    return nullptr;
+    const auto& list = Cached<T>();
+    return list.empty() ? nullptr : static_cast<T*>(list.front());
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType() const {
+    const auto& list = Cached<T>();
     std::vector<T*> out;
-    for (auto& go : objects_)
-      if (!go->isDestroying() && go->activeInHierarchy())
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    out.reserve(list.size());
+    for (void* p : list) out.push_back(static_cast<T*>(p));
     return out;
   }
+  // Bumped whenever what a search by type could find may have changed
+  // (objects made, destroyed, activated, moved, components added or removed).
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
   GameObject* Find(const std::string& name) const;
 
   // While building, components get no lifecycle calls; Activate() then runs
@@ -63,7 +68,6 @@ class Scene {
   // Engine use.
   void ScheduleDestroy(Object* object, float when);
   void DestroyNow(Object* object);
-  void OnReparented(GameObject*) {}
   void OnComponentAdded(Component* c);
   void OnComponentRemoved(Component* c);
   // Awake/OnEnable for every active behaviour that has not had them yet.
@@ -75,6 +79,27 @@ class Scene {
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
   void DestroyComponent(Component* c);
   void CompactBehaviours();
+
+  // Searches by type are answered from a cache while the structure stays the same.
+  template <typename T>
+  const std::vector<void*>& Cached() const {
+    auto& entry = cache_[std::type_index(typeid(T))];
+    if (entry.valid && entry.version == structureVersion_) return entry.items;
+    entry.items.clear();
+    for (auto& go : objects_)
+      if (!go->isDestroying() && go->activeInHierarchy())
+        for (T* t : go->GetComponents<T>()) entry.items.push_back(static_cast<void*>(t));
+    entry.version = structureVersion_;
+    entry.valid = true;
+    return entry.items;
+  }
+  struct CacheEntry {
+    std::uint64_t version = 0;
+    bool valid = false;
+    std::vector<void*> items;
+  };
+  mutable std::unordered_map<std::type_index, CacheEntry> cache_;
+  std::uint64_t structureVersion_ = 1;
 
   std::string name_;
   int buildIndex_;

@@ -106,7 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     newParent->children_.push_back(this);
   }
-  if (go && go->scene()) go->scene()->OnReparented(go);
+  if (go && go->scene()) go->scene()->StructureChanged();
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     localRotation_ = parent_ ? glm::normalize(Quat::Inverse(parent_->rotation()) * wr) : wr;

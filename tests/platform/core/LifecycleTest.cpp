@@ -146,6 +146,17 @@ TEST_F(LifecycleTest, FindByTypeSeesActiveObjectsOnly) {
   EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
   b->SetActive(false);
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  // Answers follow every change of the scene's structure.
+  auto* c = GameObject::Create("c");
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  auto* rc = c->AddComponent<Recorder>();
+  EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
+  c->transform()->SetParent(b->transform());  // under an inactive parent
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  c->transform()->SetParent(nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
+  Object::Destroy(rc);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
 }
 
 TEST_F(LifecycleTest, SceneLoadIsDeferredToFrameEndAndDestroysOldObjects) {
