@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Cloth.h"
 #include "platform/render/Window.h"
 #include "platform/services/Localization.h"
 
@@ -72,6 +73,8 @@ void Configure(const Options& o) {
 }
 
 int RunHeadless(const Options& o) {
+  // Nobody sees the net, and it never changes a ball's path: skip simulating it.
+  Cloth::set_simulationEnabled(false);
   const float frameTime = 1.0f / 60.0f;
   // Without --frames a run ends when the game asks to quit; a run that never
   // does stops after an hour of game time.

@@ -15,11 +15,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Cloth.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 static void BM_SoloMatchPerfect(benchmark::State& state) {
   Log::SetVerbose(false);
   Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "backspin-bench").string());
+  // As `backspin --headless` runs (no net simulated), or with the net.
+  Cloth::set_simulationEnabled(state.range(0) != 0);
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     Runtime::ResetForTests();
@@ -48,6 +51,6 @@ static void BM_SoloMatchPerfect(benchmark::State& state) {
   state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_SoloMatchPerfect)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoloMatchPerfect)->ArgName("net")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

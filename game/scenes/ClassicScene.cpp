@@ -77,8 +77,9 @@ void BuildClassic(Scene& scene) {
   }
   hoop.board->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("bounce");
   {
-    auto* basket = hoop.net->AddComponent<Basket>();
-    auto* src = hoop.net->AddComponent<AudioSource>();
+    // The swish of the net, on the make volume so that it sounds for every make.
+    auto* basket = hoop.makeTrigger->AddComponent<Basket>();
+    auto* src = hoop.makeTrigger->AddComponent<AudioSource>();
     src->clip = SynthClips::Get("swish");
     basket->basket = src->clip;
   }

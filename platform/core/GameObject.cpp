@@ -31,24 +31,34 @@ GameObject* GameObject::parentObject() const {
 }
 
 bool GameObject::activeInHierarchy() const {
+  // Asked many times a frame; the answer holds while the scene's structure does.
+  if (scene_ && activeCacheVersion_ == scene_->structureVersion()) return activeCache_;
+  bool active = true;
   for (const GameObject* g = this; g; g = g->parentObject()) {
-    if (!g->activeSelf_ || g->template_) return false;
+    if (!g->activeSelf_ || g->template_) {
+      active = false;
+      break;
+    }
   }
-  return true;
+  if (scene_) {
+    activeCache_ = active;
+    activeCacheVersion_ = scene_->structureVersion();
+  }
+  return active;
 }
 
 void GameObject::MarkAsTemplate(bool value) {
-  if (scene_) scene_->StructureChanged();
   bool was = activeInHierarchy();
   template_ = value;
+  if (scene_) scene_->StructureChanged();
   OnHierarchyActiveMaybeChanged(was);
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
-  if (scene_) scene_->StructureChanged();
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  if (scene_) scene_->StructureChanged();
   OnHierarchyActiveMaybeChanged(was);
 }
 

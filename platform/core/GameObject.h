@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -110,6 +111,8 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool template_ = false;
+  mutable bool activeCache_ = false;
+  mutable std::uint64_t activeCacheVersion_ = 0;
 };
 
 template <typename T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
