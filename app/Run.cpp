@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -77,8 +78,8 @@ int RunHeadless(const Options& o) {
   Cloth::set_simulationEnabled(false);
   const float frameTime = 1.0f / 60.0f;
   // Without --frames a run ends when the game asks to quit; a run that never
-  // does stops after an hour of game time.
-  const long limit = o.frames >= 0 ? o.frames : 60L * 60 * 60;
+  // does stops after ten minutes of game time per match asked for.
+  const long limit = o.frames >= 0 ? o.frames : 60L * 600 * std::max(1, o.matches);
   long frame = 0;
   for (; frame < limit && !Application::quitRequested(); ++frame) Engine::Tick(frameTime);
   if (o.frames < 0 && !Application::quitRequested())

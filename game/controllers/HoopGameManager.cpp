@@ -216,6 +216,7 @@ void HoopGameManager::ShootAccrucy(float accrucy, int index, float pressTime, Ga
   bool isPlayer = pressTime > 0;
   ShootBegin(index, isPlayer);
   WatchPendingBall(index, isPlayer, ball);
+  if (isPlayer && index >= 0 && index < kBallSlots) shotAccuracy[static_cast<std::size_t>(index)] = accrucy;
   if (isPlayer) ShowHint(accrucy, pressTime);
   if (static_cast<double>(accrucy) > 0.99) {
     ++perfect;

@@ -168,6 +168,8 @@ class HoopGameManager : public SingletonMB<HoopGameManager> {
   static int GetGameStatus() { return gameStatus; }
 
   // State read by tests, bots and the report.
+  // The accuracy of each of the player's launched balls, by ball number.
+  std::array<float, kBallSlots> shotAccuracy{};
   bool NewBest() const { return newBest; }
   bool MatchEnded() const { return matchEnded; }
   // The state of a ball, or 0 for a number outside the arrays.

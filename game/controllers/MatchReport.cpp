@@ -1,5 +1,6 @@
 #include "game/controllers/MatchReport.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,14 @@ std::string MatchReport::Describe(const HoopGameManager& m) {
   j["exp"] = m.exp;
   j["newBest"] = m.NewBest();
   j["opponentShots"] = m.opponentShoots;
+  // Per ball: the release's accuracy and whether it went in (for make-rate tools).
+  nlohmann::ordered_json balls = nlohmann::ordered_json::array();
+  for (int i = 0; i < m.maxShots && i < HoopGameManager::kBallSlots; ++i) {
+    int state = m.BallState(i, true);
+    auto acc = static_cast<double>(m.shotAccuracy[static_cast<std::size_t>(i)]);
+    balls.push_back({{"accuracy", std::round(acc * 10000.0) / 10000.0}, {"made", state > 0}});
+  }
+  j["balls"] = balls;
   return j.dump();
 }
 
