@@ -129,7 +129,7 @@ void BuildClassic(Scene& scene) {
   pc->ballPool = soloRack;
   pc->balls = group->transform();
   pc->target = hoop.lookTarget->transform();
-  pc->cameraOffset = {0.0f, 2.7f, -3.6f};
+  pc->cameraOffset = {0.6f, 3.0f, -4.6f};
   manager->player = pc;
   manager->characterAvaters.push_back(player.object);
 

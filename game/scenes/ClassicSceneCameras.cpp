@@ -35,7 +35,7 @@ void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& play
   GameObject* follow = Node(scene, "CMFollowPlayer", rigObject->transform());
   Vector3 start = shooterGroup->position() + player.cameraOffset;
   follow->transform()->set_position(start);
-  follow->transform()->LookAt(Vector3(0, 1.5f, 0));
+  follow->transform()->LookAt(Vector3(0, 2.0f, 0));
   auto* followCam = follow->AddComponent<VirtualCamera>();
   followCam->Priority = 10;
   followCam->fieldOfView = 60.0f;

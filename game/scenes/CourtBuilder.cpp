@@ -11,6 +11,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 
 namespace CourtBuilder {
 
@@ -28,6 +29,18 @@ void Draw(GameObject* go, std::shared_ptr<Mesh> mesh, const Color& color) {
   auto* r = go->AddComponent<MeshRenderer>();
   r->mesh = std::move(mesh);
   r->sharedMaterial = Lit(color);
+}
+
+// Planks of a wooden floor.
+std::shared_ptr<Texture> WoodTexture() {
+  auto t = std::make_shared<Texture>(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      float plank = static_cast<float>((x / 16) % 3) * 0.03f;
+      float grain = 0.02f * std::sin(static_cast<float>(y) * 0.7f + static_cast<float>(x / 16) * 2.0f);
+      t->SetPixel(x, y, {1.0f - plank + grain, 1.0f - plank + grain, 1.0f - plank * 0.5f, 1.0f});
+    }
+  return t;
 }
 
 // Court lines as thin boxes laid on the floor.
@@ -152,20 +165,30 @@ CourtParts BuildCourt(Scene& scene, const Color& floorColor, const Color& lineCo
             glm::translate(Matrix4x4(1.0f), c) * glm::mat4_cast(Quat::AngleAxis(a * Mathf::Rad2Deg, Vec3::up)),
             lineColor);
     }
-    Draw(floor, b.Build("Court"), Color::White());
+    auto* r = floor->AddComponent<MeshRenderer>();
+    r->mesh = b.Build("Court");
+    auto wood = Lit(Color::White());
+    wood->mainTexture = WoodTexture();
+    wood->mainTextureScale = {8, 8};
+    wood->SetFloat("_Glossiness", 0.45f);
+    r->sharedMaterial = wood;
   }
   parts.floor = floor;
 
-  // Catch zone: four low walls that stop every ball inside the court.
+  // Catch zone: padded boards round the court that stop every ball, and the
+  // ground beyond them for one that bounces over.
   GameObject* zone = Child(scene, "CatchZone", nullptr, {0, 0, -4.0f});
-  for (auto [pos, size] : {std::pair{Vector3(0, 1, 15), Vector3(30, 2, 0.4f)},
-                           std::pair{Vector3(0, 1, -15), Vector3(30, 2, 0.4f)},
-                           std::pair{Vector3(15, 1, 0), Vector3(0.4f, 2, 30)},
-                           std::pair{Vector3(-15, 1, 0), Vector3(0.4f, 2, 30)}}) {
+  for (auto [pos, size] : {std::pair{Vector3(0, 0.5f, 15), Vector3(30, 1.0f, 0.3f)},
+                           std::pair{Vector3(0, 0.5f, -15), Vector3(30, 1.0f, 0.3f)},
+                           std::pair{Vector3(15, 0.5f, 0), Vector3(0.3f, 1.0f, 30)},
+                           std::pair{Vector3(-15, 0.5f, 0), Vector3(0.3f, 1.0f, 30)}}) {
     GameObject* wall = Child(scene, "CatchWall", zone, pos);
     wall->AddComponent<BoxCollider>()->set_size(size);
-    Draw(wall, MeshBuilder::Box(size), Color::Hex(0x3B4252));
+    Draw(wall, MeshBuilder::Box(size), Color::Hex(0x2F5DA8));
   }
+  GameObject* ground = Child(scene, "CatchGround", zone, {0, -0.15f, 0});
+  ground->AddComponent<BoxCollider>()->set_size({400.0f, 0.1f, 400.0f});
+  Draw(ground, MeshBuilder::Plane(400.0f, 400.0f, 1), Color::Hex(0x6E8B5A));
   parts.catchZone = zone;
   return parts;
 }
