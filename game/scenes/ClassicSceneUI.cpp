@@ -90,14 +90,14 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
 
   // Main menu: title and best score over the court; the first press plays.
   GameObject* menu = Stretch(scene, "MainMenu", canvas)->gameObject();
-  Label(scene, "Title", menu->transform(), {0.5f, 1}, {0, -330}, {1000, 200}, "BACKSPIN", 150,
+  Label(scene, "Title", menu->transform(), {0.5f, 1}, {0, -430}, {1000, 200}, "BACKSPIN", 150,
         TextAnchor::MiddleCenter, Color::White(), true);
-  Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -470}, {800, 70}, "BEST", 52,
+  Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -570}, {800, 70}, "BEST", 52,
         TextAnchor::MiddleCenter, kGold, true);
   Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 560}, {1000, 90}, "Press and hold to shoot", 58,
         TextAnchor::MiddleCenter, Color::White(), true);
   manager.MainMenu = menu;
-  manager.highScoreText = Label(scene, "HighScoreText", canvas, {0.5f, 1}, {0, -560}, {800, 120}, "0", 110,
+  manager.highScoreText = Label(scene, "HighScoreText", canvas, {0.5f, 1}, {0, -660}, {800, 120}, "0", 110,
                                 TextAnchor::MiddleCenter, Color::White(), true);
 
   // Plain tutorial: the press prompt and the release prompt.
