@@ -32,23 +32,6 @@ namespace {
 constexpr float kShootDistance = 6.0f;  // from the hoop's vertical, every solo spot
 constexpr int kStoredBalls = 40;        // the most any mode's racks take together, with room
 
-// A rack of five slots, the balls lying in a row on a low stand.
-BallPool* BuildRack(Scene& scene, const char* name, Transform* parent, const Vector3& localPos, int maxBalls) {
-  GameObject* rack = Node(scene, name, parent, localPos);
-  Solid(scene, "Stand", MeshBuilder::Box({0.3f, 0.06f, 1.4f}), Lit(Color::Hex(0x4C566A), 0.5f), {0, 0.35f, 0},
-        rack->transform());
-  Solid(scene, "LegFront", MeshBuilder::Box({0.05f, 0.35f, 0.05f}), Lit(Color::Hex(0x2E3440)), {0, 0.17f, 0.62f},
-        rack->transform());
-  Solid(scene, "LegBack", MeshBuilder::Box({0.05f, 0.35f, 0.05f}), Lit(Color::Hex(0x2E3440)), {0, 0.17f, -0.62f},
-        rack->transform());
-  auto* pool = rack->AddComponent<BallPool>();
-  pool->maxBalls = maxBalls;
-  for (int i = 0; i < 5; ++i) {
-    GameObject* slot = Node(scene, "Slot" + std::to_string(i), rack->transform(), {0, 0.5f, 0.5f - 0.25f * i});
-    pool->ballsPos.push_back(slot->transform());
-  }
-  return pool;
-}
 }  // namespace
 
 void BuildClassic(Scene& scene) {

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneKit.h"
 
+#include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
@@ -114,6 +115,21 @@ Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vec
   slider->fillRect = fr;
   slider->set_value(0.0f);
   return slider;
+}
+
+BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos, int maxBalls) {
+  GameObject* rack = Node(scene, name, parent, localPos);
+  Solid(scene, "Stand", MeshBuilder::Box({0.3f, 0.06f, 1.4f}), Lit(Color::Hex(0x4C566A), 0.5f), {0, 0.35f, 0},
+        rack->transform());
+  for (float z : {0.62f, -0.62f})
+    Solid(scene, "Leg", MeshBuilder::Box({0.05f, 0.35f, 0.05f}), Lit(Color::Hex(0x2E3440)), {0, 0.17f, z},
+          rack->transform());
+  auto* pool = rack->AddComponent<BallPool>();
+  pool->maxBalls = maxBalls;
+  for (int i = 0; i < 5; ++i)
+    pool->ballsPos.push_back(
+        Node(scene, "Slot" + std::to_string(i), rack->transform(), {0, 0.5f, 0.5f - 0.25f * i})->transform());
+  return pool;
 }
 
 GameObject* BallTemplate(Scene& scene) {

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
+class BallPool;
 class Button;
 class Image;
 class RectTransform;
@@ -42,6 +43,10 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vec
                    Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick);
 Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
                    Vector2 size, const Color& back, const Color& fill);
+
+// A ball rack: a low stand with five slots in a row; takes `maxBalls` balls.
+BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos,
+                          int maxBalls);
 
 // The ball template: sphere mesh, rigid body, sphere collider, money-ball skin
 // and (first child) the flight effect. Inactive; copies are made from it.

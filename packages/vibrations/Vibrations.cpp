@@ -44,6 +44,13 @@ void BuildWaveforms() {
   s.heavy = {{0, H}, {0, h}};
 }
 
+// The effect class is looked up once, on the first call that needs it.
+void EnsureEffectClass(AndroidVibratorApi* api) {
+  if (S().effectClassLoaded) return;
+  api->LoadEffectClass();
+  S().effectClassLoaded = true;
+}
+
 AndroidVibratorApi* Api() {
   auto& s = S();
   return s.backend == Backend::Android ? s.api.get() : nullptr;
@@ -138,10 +145,7 @@ void Vibrations::AndroidVibrate(std::int64_t ms, int amplitude) {
     api->VibrateRaw(ms);
     return;
   }
-  if (!S().effectClassLoaded) {
-    api->LoadEffectClass();
-    S().effectClassLoaded = true;
-  }
+  EnsureEffectClass(api);
   api->CreateOneShot(ms, amplitude);
   api->VibrateEffect();
 }
@@ -153,10 +157,7 @@ void Vibrations::AndroidVibrate(const std::vector<std::int64_t>& pattern, int re
     api->VibratePattern(pattern, repeat);
     return;
   }
-  if (!S().effectClassLoaded) {
-    api->LoadEffectClass();
-    S().effectClassLoaded = true;
-  }
+  EnsureEffectClass(api);
   api->CreateWaveform(pattern, repeat);
   api->VibrateEffect();
 }
@@ -169,10 +170,7 @@ void Vibrations::AndroidVibrate(const std::vector<std::int64_t>& pattern, const 
     api->VibratePattern(pattern, -1);
     return;
   }
-  if (!S().effectClassLoaded) {
-    api->LoadEffectClass();
-    S().effectClassLoaded = true;
-  }
+  EnsureEffectClass(api);
   api->CreateWaveform(pattern, amplitudes, repeat);
   api->VibrateEffect();
 }
