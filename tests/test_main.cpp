@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   Application::SetPersistentDataPath(dir);
   if (!std::getenv("BACKSPIN_TEST_VERBOSE")) Log::SetVerbose(false);
   int rc = RUN_ALL_TESTS();
+  SceneManager::UnloadActiveScene();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return rc;

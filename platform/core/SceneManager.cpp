@@ -14,9 +14,12 @@ struct State {
   bool pending = false;
   std::string pendingName;
 };
+// Never destroyed: a scene left loaded at exit would otherwise be torn down
+// after the class-wide state its objects unsubscribe from. Run ends unload
+// the scene themselves.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 }  // namespace
 
