@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/scenes/ClassicScene.h"
+#include "game/scenes/LevelScene.h"
 #include "game/scenes/RenderTestScene.h"
 
 #include "platform/core/Scene.h"
@@ -8,9 +9,6 @@
 
 namespace GameScenes {
 void BuildStartup(Scene& scene);
-
-// Placeholder until the level scene has its own builder.
-void BuildLevels(Scene& scene) { scene.CreateGameObject("Levels"); }
 
 void RegisterAll() {
   SceneManager::RegisterScene(Startup, BuildStartup);
