@@ -12,6 +12,7 @@
 #include "game/gameplay/CollisionHandler.h"
 #include "game/gameplay/MissBallChecker.h"
 #include "game/gameplay/ScorePoint.h"
+#include "game/scenes/ClassicSceneExtras.h"
 #include "game/scenes/ClassicSceneParts.h"
 #include "game/scenes/CourtBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -124,6 +125,7 @@ void BuildClassic(Scene& scene) {
   BuildCameras(scene, *manager, *pc, hoop, group->transform());
 
   BuildClassicUI(scene, *manager);
+  BuildClassicExtras(scene, *manager, *pc, hoop);  // bonus ring, swipe detector
 
   // Sky candidates: five tints of the same turning sky.
   for (unsigned tint : {0x4A90D9u, 0x2F6DB5u, 0x6FA8DCu, 0xE0886Bu, 0x5B4B8Au}) {
