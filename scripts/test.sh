@@ -13,6 +13,11 @@ ctest --preset release -j "$jobs"
 if [ "${BACKSPIN_SANITIZE:-${CI:-0}}" != "0" ] && [ "${BACKSPIN_SANITIZE:-1}" != "0" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset asan -j "$jobs"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # The GL driver (Mesa, loaded and unloaded at run time) keeps allocations past
+  # exit that LeakSanitizer cannot attribute: the tests that open a GL context
+  # run with leak checks off, everything else with them on.
+  gl_tests='^(OffscreenRender|WindowUnderXvfb)\.'
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --preset asan -j "$jobs" -E "$gl_tests"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --preset asan -j "$jobs" -R "$gl_tests"
 fi
