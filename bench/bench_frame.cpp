@@ -39,7 +39,10 @@ double ThreadSeconds() {
 
 // Timed by this thread's CPU clock: the software driver's worker threads
 // (the GPU here) and waiting for them are not the frame's CPU cost.
+// Argument: the 3D pass's size in percent of the window (50 is what a window
+// on a software rasteriser uses).
 void BM_BuildAndSubmit(benchmark::State& state) {
+  Renderer::set_renderScale(static_cast<float>(state.range(0)) / 100.0f);
   for (auto _ : state) {
     double start = ThreadSeconds();
     Renderer::BuildFrame(frame);
@@ -51,16 +54,17 @@ void BM_BuildAndSubmit(benchmark::State& state) {
   state.counters["gl_draw_calls"] = Renderer::stats().drawCalls;
   state.counters["triangles"] = Renderer::stats().triangles;
 }
-BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAndSubmit)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SoftwareFrame(benchmark::State& state) {
+  Renderer::set_renderScale(static_cast<float>(state.range(0)) / 100.0f);
   for (auto _ : state) {
     Renderer::BuildFrame(frame);
     Renderer::Submit(frame);
     gl::Finish();
   }
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrame)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -74,6 +74,12 @@
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)         \
   X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                               \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                                 \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                     \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)               \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                     \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)               \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)       \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                       \
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 namespace gl {

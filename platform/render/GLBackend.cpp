@@ -1,5 +1,7 @@
 #include "platform/render/GLBackend.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -56,6 +58,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   if (!gl::Load(getProc)) return false;
   const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
   es_ = version && std::strstr(version, "OpenGL ES");
+  const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  software_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   Log::Info(std::string("OpenGL: ") + (version ? version : "?") + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   bool ok = Build(lit_, Shaders::Lit().vertex, Shaders::Lit().fragment, "lit") &&
@@ -144,6 +148,9 @@ void GLBackend::Shutdown() {
   gl::DeleteVertexArrays(3, arrays);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
+  if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+  unsigned renderbuffers[] = {sceneColor_, sceneDepth_};
+  if (sceneColor_) gl::DeleteRenderbuffers(2, renderbuffers);
   softDisc_.reset();
   // Meshes and textures that outlive the context forget their GL names.
   gl::Unload();
@@ -304,8 +311,16 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   gl::Enable(GL_CULL_FACE);
   shadowsDrawn_ = false;
   if (f.hasLight && f.shadowStrength > 0.0f && shadowFbo_ && !f.shadowCasters.empty()) DrawShadows(f, c);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl::Viewport(0, 0, f.width, f.height);
+  int sw = f.width, sh = f.height;
+  bool scaled = false;
+  if (renderScale_ < 0.999f) {
+    sw = std::max(1, static_cast<int>(static_cast<float>(f.width) * renderScale_ + 0.5f));
+    sh = std::max(1, static_cast<int>(static_cast<float>(f.height) * renderScale_ + 0.5f));
+    scaled = EnsureSceneTarget(sw, sh);
+    if (!scaled) sw = f.width, sh = f.height;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+  gl::Viewport(0, 0, sw, sh);
   bool first = true;
   for (const auto& cam : f.cameras) {
     Color bg = cam.background;
@@ -323,9 +338,46 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (scaled) {
+    // Up to the window, smoothed; then the UI at full size on top.
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, f.width, f.height);
+  }
   DrawUI(f, c);
   gl::BindVertexArray(0);
   return c;
+}
+
+void GLBackend::set_renderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool GLBackend::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo_ && sceneW_ == width && sceneH_ == height) return true;
+  if (!sceneFbo_) {
+    gl::GenFramebuffers(1, &sceneFbo_);
+    gl::GenRenderbuffers(1, &sceneColor_);
+    gl::GenRenderbuffers(1, &sceneDepth_);
+  }
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log::Warning("Scaled scene framebuffer incomplete: drawing at full size");
+    renderScale_ = 1.0f;
+    return false;
+  }
+  sceneW_ = width;
+  sceneH_ = height;
+  return true;
 }
 
 void GLBackend::DrawShadows(const FrameData& f, Counters& c) {

@@ -24,6 +24,12 @@ class GLBackend {
   Counters Draw(const FrameData& frame);
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
   bool isES() const { return es_; }
+  // The 3D pass is drawn at this fraction of the window's size and scaled up;
+  // the UI is always drawn at full size. 1 draws straight to the window.
+  float renderScale() const { return renderScale_; }
+  void set_renderScale(float scale);
+  // Mesa's software rasteriser (no GPU).
+  bool isSoftware() const { return software_; }
 
  private:
   struct Program {
@@ -50,6 +56,11 @@ class GLBackend {
   Program lit_, shadow_, sky_, unlit_, ui_;
   unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  bool EnsureSceneTarget(int width, int height);
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  float renderScale_ = 1.0f;
+  bool software_ = false;
   bool shadowsDrawn_ = false;
   std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiIdxCapacity_ = 0;
   std::shared_ptr<Texture> softDisc_;

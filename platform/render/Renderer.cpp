@@ -174,6 +174,10 @@ Matrix4x4 LightMatrix(const Vector3& toLight, const Vector3& centre, float radiu
 }
 }  // namespace
 
+void Renderer::set_renderScale(float scale) { S().backend.set_renderScale(scale); }
+float Renderer::renderScale() { return S().backend.renderScale(); }
+bool Renderer::softwareRenderer() { return S().ready && S().backend.isSoftware(); }
+
 bool Renderer::Init(void* (*getProc)(const char*)) {
   auto& s = S();
   if (s.ready) return true;

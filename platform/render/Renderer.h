@@ -27,6 +27,11 @@ class Renderer {
   static void InstallHooks();
   // When off, the render stage skips drawing (frames before a screenshot).
   static void set_drawing(bool on);
+  // Fraction of the window's size the 3D pass is drawn at (1 = full size).
+  static void set_renderScale(float scale);
+  static float renderScale();
+  // True when the GL driver rasterises in software (no GPU).
+  static bool softwareRenderer();
   static bool drawing();
 
   // Builds and submits a frame to the current framebuffer (Screen size).

@@ -168,6 +168,12 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
     return 1;
   }
   bool screenshot = !o.screenshotPath.empty();
+  float scale = o.renderScale;
+  if (scale < 0) scale = (!screenshot && Renderer::softwareRenderer()) ? 0.5f : 1.0f;
+  Renderer::set_renderScale(scale);
+  if (scale < 1.0f)
+    Log::Info("Software rasteriser: drawing the 3D view at " + std::to_string(static_cast<int>(scale * 100.0f + 0.5f)) +
+              "% of the window's size");
   if (o.audio && !screenshot) AudioDevice::Open();
   // A screenshot run draws only the frame it keeps.
   int shotFrame = screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f))) : -1;

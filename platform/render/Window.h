@@ -15,6 +15,10 @@ struct WindowOptions {
   int maxFrames = -1;          // stop after this many frames (< 0: no limit)
   bool vsync = true;
   bool audio = true;           // open the sound device (dummy driver when none)
+  // Size of the 3D pass against the window's: < 0 picks it, full size on a
+  // GPU and for screenshots, half on a software rasteriser so that a frame
+  // stays near 60 per second without a GPU.
+  float renderScale = -1.0f;
 };
 
 // Opens the window with an OpenGL 3.3 core context (GLES 3.0 subset), sets the
