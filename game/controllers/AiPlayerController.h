@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -91,7 +90,6 @@ class AiPlayerController : public ComponentT<AiPlayerController> {
   Ref<Animator> animator;
   Ref<CharacterController> controller;
   int shots = 0;
-  std::array<int, 5> shotsResult{};  // nothing fills it
   float accrucy = 0.0f;
   float velocityY = 0.0f;
   int shootState = 0;  // 0 idle, 1 wants a ball, 2 aiming, 3 shot released to the animation
