@@ -61,14 +61,16 @@ void BuildOneOnOneLayouts(Scene& scene, HoopGameManager& manager, const CourtBui
   Transform* hoopT = hoop.lookTarget ? hoop.lookTarget->transform() : nullptr;
   const Vector3 hoopFloor = t.about;
 
+  // Side by side: the opponent a step ahead and to the left, so that the
+  // player's camera behind the shooter keeps it in view.
   GameObject* g2 = Node(scene, "playerGroup2");
-  manager.playerPos2 = Node(scene, "PlayerPos2", g2->transform(), {0.9f, 0, -6.0f})->transform();
-  const Vector3 opponent2 = t.Point({-0.9f, 0, -6.0f});
+  manager.playerPos2 = Node(scene, "PlayerPos2", g2->transform(), {0.5f, 0, -6.0f})->transform();
+  const Vector3 opponent2 = t.Point({-0.6f, 0, -5.0f});
   GameObject* opponentSpot2 = Node(scene, "OpponentPos2", g2->transform(), opponent2);
   opponentSpot2->transform()->set_rotation(Facing(opponent2, hoopFloor));
   manager.opponentPos2 = opponentSpot2->transform();
-  manager.playerBallHolder2 = Rack(scene, "PlayerRack2", g2->transform(), t.Point({1.7f, 0, -5.6f}), t.turn);
-  manager.opponentBallHolder2 = Rack(scene, "OpponentRack2", g2->transform(), t.Point({-1.7f, 0, -5.6f}), t.turn);
+  manager.playerBallHolder2 = Rack(scene, "PlayerRack2", g2->transform(), t.Point({1.3f, 0, -5.6f}), t.turn);
+  manager.opponentBallHolder2 = Rack(scene, "OpponentRack2", g2->transform(), t.Point({-1.4f, 0, -4.8f}), t.turn);
   g2->SetActive(false);
   manager.playerGroup2 = g2;
 

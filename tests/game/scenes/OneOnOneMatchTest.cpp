@@ -9,6 +9,7 @@
 #include "game/gameplay/BallPool.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Cloth.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -52,12 +53,24 @@ class OneOnOneMatchTest : public ClassicSceneTest {
   Vector3 hoop{0, 0, 0};
 };
 
-TEST_F(OneOnOneMatchTest, SideBySideBothStandOnTheShootingCircleBesideTheirRacks) {
+TEST_F(OneOnOneMatchTest, SideBySideBothStandBesideTheirRacksInThePlayersView) {
   Start("AiMode1", 5);
   const Vector3 p = pc->transform()->position(), o = ai->transform()->position();
-  EXPECT_NEAR(FlatDistance(p, hoop), std::hypot(6.0f, 0.9f), 0.05f);
-  EXPECT_NEAR(FlatDistance(o, hoop), std::hypot(6.0f, 0.9f), 0.05f);
-  EXPECT_NEAR(FlatDistance(p, o), 1.8f, 0.05f);
+  EXPECT_NEAR(FlatDistance(p, hoop), std::hypot(6.0f, 0.5f), 0.05f);
+  EXPECT_NEAR(FlatDistance(o, hoop), std::hypot(5.0f, 0.6f), 0.05f);
+  EXPECT_NEAR(FlatDistance(p, o), std::hypot(1.1f, 1.0f), 0.05f);
+  // The player's camera, behind the shooter, sees the opponent whole.
+  Frames(30);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  for (float h : {0.1f, 1.8f}) {
+    const Vector3 v = cam->WorldToViewportPoint(o + Vector3(0, h, 0));
+    EXPECT_GT(v.z, 0.0f);
+    EXPECT_GT(v.x, 0.05f) << h;
+    EXPECT_LT(v.x, 0.95f) << h;
+    EXPECT_GT(v.y, 0.0f) << h;
+    EXPECT_LT(v.y, 1.0f) << h;
+  }
   EXPECT_NEAR(o.y, 0.0f, 0.1f);
   EXPECT_LT(FlatDistance(p, m->playerBallHolder2->transform()->position()), 1.2f);
   EXPECT_LT(FlatDistance(o, m->opponentBallHolder2->transform()->position()), 1.2f);
