@@ -16,4 +16,7 @@ Text* BuildLevelUI(Scene& scene);
 // player group: the meter must step after the shooter in every frame, so that
 // the shooter reads the fill the player saw when letting go.
 void BuildPowerMeter(Scene& scene, Transform* parent);
+// The settings pop-up's template and the button on the main menu that opens
+// a copy of it (LevelScenePopUp.cpp).
+void BuildPopUpSettings(Scene& scene, Transform* canvas, Transform* menu);
 }  // namespace GameScenes

@@ -106,7 +106,7 @@ void BuildHud(Scene& scene, Transform* canvas) {
   hud->_coinsText = Label(scene, "CoinsText", h, {1, 0.5f}, {-140, 10}, {220, 80}, "0", 56, TextAnchor::MiddleLeft,
                           Color::White(), true);
   InGameUI* ui = hud;
-  MakeButton(scene, "ObjectivesButton", h, {0, 0.5f}, {110, 10}, {150, 110}, "GOALS", kAccent,
+  MakeButton(scene, "ObjectivesButton", h, {0, 0.5f}, {110, 10}, {150, 110}, Phrase("GOALS"), kAccent,
              [ui] { ui->ShowObjective(); });
   MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {280, 10}, {150, 110}, "SET", Color::Hex(0x56657F),
              [ui] { ui->ShowSettings(); });
@@ -118,8 +118,8 @@ void BuildHud(Scene& scene, Transform* canvas) {
 }
 
 GoalItem* BuildGoalRow(Scene& scene, Transform* parent, int i) {
-  RectTransform* row = Widget(scene, "Goal" + std::to_string(i), parent, {0.5f, 0.5f}, {0, 250.0f - i * 105.0f},
-                              {820, 100});
+  RectTransform* row = Widget(scene, "Goal" + std::to_string(i), parent, {0.5f, 0.5f}, {0, 290.0f - i * 95.0f},
+                              {820, 90});
   auto* item = row->gameObject()->AddComponent<GoalItem>();
   item->_desc = Label(scene, "Desc", row->transform(), {0, 0.5f}, {350, 0}, {680, 90}, "", 48,
                       TextAnchor::MiddleLeft, Color::White());
@@ -131,40 +131,40 @@ GoalItem* BuildGoalRow(Scene& scene, Transform* parent, int i) {
 }
 
 void BuildMissionPanel(Scene& scene, Transform* canvas) {
-  auto* screen = MakeScreen<MissionComplete>(scene, "MissionComplete", canvas, {0.5f, 0.5f}, {0, 170}, {920, 1060},
+  auto* screen = MakeScreen<MissionComplete>(scene, "MissionComplete", canvas, {0.5f, 0.5f}, {0, 130}, {920, 980},
                                              kPanel);
   Transform* p = screen->transform();
-  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -100}, {860, 120}, "LEVEL 1", 84, TextAnchor::MiddleCenter,
+  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {860, 110}, "LEVEL 1", 80, TextAnchor::MiddleCenter,
                          kGold, true);
   for (int i = 0; i < 4; ++i) screen->goalItems.push_back(BuildGoalRow(scene, p, i));
   // Figures of the result.
-  GameObject* rewards = Widget(scene, "Rewards", p, {0.5f, 0.5f}, {0, -190}, {860, 200})->gameObject();
+  GameObject* rewards = Widget(scene, "Rewards", p, {0.5f, 0.5f}, {0, -140}, {860, 160})->gameObject();
   Transform* r = rewards->transform();
-  Label(scene, "ScoreCaption", r, {0.5f, 0.5f}, {-280, 50}, {260, 60}, Phrase("Score"), 40, TextAnchor::MiddleCenter,
+  Label(scene, "ScoreCaption", r, {0.5f, 0.5f}, {-280, 40}, {260, 60}, Phrase("Score"), 40, TextAnchor::MiddleCenter,
         Color::Hex(0xC8D2E6));
-  screen->_score = Label(scene, "Score", r, {0.5f, 0.5f}, {-280, -20}, {260, 90}, "0", 70, TextAnchor::MiddleCenter,
+  screen->_score = Label(scene, "Score", r, {0.5f, 0.5f}, {-280, -25}, {260, 80}, "0", 66, TextAnchor::MiddleCenter,
                          Color::White(), true);
-  Label(scene, "PerfectsCaption", r, {0.5f, 0.5f}, {0, 50}, {260, 60}, Phrase("perfects"), 40,
+  Label(scene, "PerfectsCaption", r, {0.5f, 0.5f}, {0, 40}, {260, 60}, Phrase("perfects"), 40,
         TextAnchor::MiddleCenter, Color::Hex(0xC8D2E6));
-  screen->_perfects = Label(scene, "Perfects", r, {0.5f, 0.5f}, {0, -20}, {260, 90}, "0", 70,
+  screen->_perfects = Label(scene, "Perfects", r, {0.5f, 0.5f}, {0, -25}, {260, 80}, "0", 66,
                             TextAnchor::MiddleCenter, Color::White(), true);
-  Panel(scene, "CoinIcon", r, {0.5f, 0.5f}, {200, -20}, {50, 50}, kGold, 25);
-  screen->_coins = Label(scene, "Coins", r, {0.5f, 0.5f}, {320, -20}, {200, 90}, "0", 70, TextAnchor::MiddleLeft,
+  Panel(scene, "CoinIcon", r, {0.5f, 0.5f}, {200, -25}, {50, 50}, kGold, 25);
+  screen->_coins = Label(scene, "Coins", r, {0.5f, 0.5f}, {320, -25}, {200, 80}, "0", 66, TextAnchor::MiddleLeft,
                          kGold, true);
   screen->_rewards = rewards;
   MissionComplete* s = screen;
-  Button* main = MakeButton(scene, "ContinueButton", p, {0.5f, 0}, {0, 230}, {560, 130}, Phrase("NEXT LEVEL"), kAccent,
+  Button* main = MakeButton(scene, "ContinueButton", p, {0.5f, 0}, {0, 190}, {560, 120}, Phrase("NEXT LEVEL"), kAccent,
                             [s] { s->ContinueClick(1); });
   screen->_button = main->gameObject();
   screen->_buttonText = main->GetComponentInChildren<Text>();
-  screen->_rvButton = MakeButton(scene, "RvButton", p, {0.5f, 0}, {0, 85}, {560, 120}, Phrase("Claim x3"), kVideo,
+  screen->_rvButton = MakeButton(scene, "RvButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("Claim x3"), kVideo,
                                  [s] { s->OnRVClicked(); });
-  screen->_skipButton = MakeButton(scene, "SkipButton", p, {0.5f, 0}, {0, 85}, {560, 120}, "SKIP LEVEL", kVideo,
+  screen->_skipButton = MakeButton(scene, "SkipButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("SKIP LEVEL"), kVideo,
                                    [s] { s->OnSkipClicked(); });
   screen->_closeButton = MakeButton(scene, "CloseButton", p, {1, 1}, {-70, -70}, {100, 100}, "X",
                                     Color::Hex(0x56657F), [s] { s->Hide(); })
                              ->gameObject();
-  GameObject* burst = Widget(scene, "CoinsAnimation", p, {0.5f, 0.5f}, {0, -190}, {400, 200})->gameObject();
+  GameObject* burst = Widget(scene, "CoinsAnimation", p, {0.5f, 0.5f}, {0, -140}, {400, 200})->gameObject();
   for (int i = 0; i < 6; ++i)
     Panel(scene, "Coin", burst->transform(), {0.5f, 0.5f}, {-150.0f + 60.0f * i, (i % 2) * 40.0f}, {50, 50}, kGold,
           25);
@@ -196,15 +196,16 @@ void BuildMainMenu(Scene& scene, Transform* canvas) {
   auto* menu = MakeScreen<MainMenuScreen>(scene, "MainMenuScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
                                           Color{0, 0, 0, 0});
   Transform* m = menu->transform();
-  Label(scene, "Title", m, {0.5f, 1}, {0, -470}, {1000, 180}, "BACKSPIN", 140, TextAnchor::MiddleCenter,
+  Label(scene, "Title", m, {0.5f, 1}, {0, -270}, {1000, 130}, "BACKSPIN", 110, TextAnchor::MiddleCenter,
         Color::White(), true)
       ->outline = true;
-  Label(scene, "BestCaption", m, {0.5f, 1}, {0, -580}, {800, 60}, "BEST", 48, TextAnchor::MiddleCenter, kGold, true);
-  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 1}, {0, -660}, {800, 100}, "0", 90,
-                               TextAnchor::MiddleCenter, Color::White(), true);
-  Label(scene, "TapToPlay", m, {0.5f, 0}, {0, 420}, {1000, 90}, "Press and hold to shoot", 56,
+  Label(scene, "BestCaption", m, {0.5f, 0}, {-90, 545}, {200, 70}, Phrase("BEST"), 48, TextAnchor::MiddleRight, kGold, true);
+  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 0}, {110, 545}, {200, 80}, "0", 64,
+                               TextAnchor::MiddleLeft, Color::White(), true);
+  Label(scene, "TapToPlay", m, {0.5f, 0}, {0, 440}, {1000, 80}, Phrase("Press and hold to shoot"), 52,
         TextAnchor::MiddleCenter, Color::White(), true)
       ->outline = true;
+  BuildPopUpSettings(scene, canvas, m);
 }
 
 void BuildUpgrades(Scene& scene, Transform* canvas) {
@@ -267,7 +268,7 @@ void BuildOfflineEarnings(Scene& scene, Transform* canvas) {
 void BuildSettings(Scene& scene, Transform* canvas) {
   auto* panel = MakeScreen<SettingUI>(scene, "SettingUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 1000}, kPanel);
   Transform* p = panel->transform();
-  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, "SETTINGS", 70, TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("SETTINGS"), 70, TextAnchor::MiddleCenter, kGold, true);
   struct Row {
     const char* caption;
     Ref<Text>* field;
@@ -286,8 +287,8 @@ void BuildSettings(Scene& scene, Transform* canvas) {
                            Color::Hex(0x56657F), std::move(onClick));
     tick = Panel(scene, "Tick", b->transform(), {1, 0.5f}, {-55, 0}, {60, 60}, kGreen, 30)->gameObject();
   };
-  switchRow("Sound", -90, panel->_soundTick, [s] { s->SwitchSound(); });
-  switchRow("Haptics", -220, panel->_hapticTick, [s] { s->SwitchHaptic(); });
+  switchRow(Phrase("Sound").c_str(), -90, panel->_soundTick, [s] { s->SwitchSound(); });
+  switchRow(Phrase("Haptics").c_str(), -220, panel->_hapticTick, [s] { s->SwitchHaptic(); });
   MakeButton(scene, "Close", p, {0.5f, 0}, {0, 100}, {420, 120}, "OK", kAccent, [s] { s->Hide(); });
 }
 

@@ -28,7 +28,8 @@ void SettingsButton::AtCreation() {
   if (PopUpSettings::Instance()) return;  // the scene has one: no reference kept
   GameObject* templ = popUpTemplate.get();
   if (!templ) return;
-  GameObject* copy = Object::Instantiate(templ);
+  // Beside its template, so that it stays on the template's canvas.
+  GameObject* copy = Object::Instantiate(templ, templ->transform()->parent(), false);
   copy->SetActive(true);
   PopUpSettings* popUp = copy->GetComponent<PopUpSettings>();
   if (!popUp) popUp = copy->GetComponentInChildren<PopUpSettings>(true);

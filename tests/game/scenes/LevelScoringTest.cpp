@@ -43,7 +43,9 @@ TEST_F(LevelScoringTest, FirstSixBallsFollowTheScoringTable) {
     const Ball& b = balls[i];
     Shot(i, b.accuracy, b.made);
     EXPECT_EQ(m->CurrentScore(), b.scoreAfter) << "ball " << i;
-    if (b.made) EXPECT_EQ(Combo(), b.combo) << "ball " << i;
+    if (b.made) {
+      EXPECT_EQ(Combo(), b.combo) << "ball " << i;
+    }
   }
   EXPECT_EQ(m->CurrentScore(), 10);
   EXPECT_EQ(m->maxPointsInArow, 3);
@@ -131,12 +133,14 @@ TEST_F(LevelScoringTest, MissionCheck) {
 TEST_F(LevelScoringTest, EverySecondGameEndShowsOneInterstitial) {
   auto* ads = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
   ASSERT_NE(ads, nullptr);
+  const std::string placement = AdsManager::Instance()->PlacementIdNonReward;
+  const int before = ads->showCount(placement);  // the provider outlives scenes
   const int expected[] = {0, 1, 1, 2};
   for (int game = 0; game < 4; ++game) {
     m->GameEnd();
     Frames(190);  // the end sequence waits 3 s
     EXPECT_EQ(m->CurrentPhase(), GamePhase::COMPLETE);
-    EXPECT_EQ(ads->showCount(AdsManager::Instance()->PlacementIdNonReward), expected[game]) << "after game " << game + 1;
+    EXPECT_EQ(ads->showCount(placement) - before, expected[game]) << "after game " << game + 1;
     m->ChangePhase(GamePhase::MAIN_MENU);
   }
 }
