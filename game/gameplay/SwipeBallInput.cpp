@@ -1,6 +1,7 @@
 #include "game/gameplay/SwipeBallInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/PlayerController.h"
@@ -25,12 +26,14 @@ float SwipeBallInput::FlickOf(float distance, float screenHeight) {
 }
 
 void SwipeBallInput::OnEndMove(float _Pos) {
+  const float height = static_cast<float>(Screen::height());
+  if (minFlickSwipe > 0.0f && std::fabs(_Pos - startFlickPosition) < minFlickSwipe * height) return;
   // Compared in double: a swipe of exactly 0.4 s must not fail on float rounding.
   if (static_cast<double>(Time::time()) - static_cast<double>(startFlickTimer) > kMaxSwipeTime + 1e-5) {
     if (HoopGameManager* manager = HoopGameManager::Instance()) manager->ShowTooSlow();
     return;
   }
-  const float v = FlickOf(_Pos - startFlickPosition, static_cast<float>(Screen::height()));
+  const float v = FlickOf(_Pos - startFlickPosition, height);
   if (PlayerController* player = PlayerController::Instance())
     player->FlickBall(v);
   else

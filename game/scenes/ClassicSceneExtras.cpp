@@ -22,6 +22,7 @@ namespace {
 constexpr float kRingDistance = 3.0f;  // from the hoop's vertical (m)
 constexpr float kRingHeight = 5.7f;    // m, about the apex of a perfect arc from 6 m
 constexpr float kSweepTime = 2.5f;     // s for one sweep of 4 m
+constexpr float kMinFlickSwipe = 0.05f;  // of the screen height
 }  // namespace
 
 void BuildClassicExtras(Scene& scene, HoopGameManager& /*manager*/, PlayerController& player,
@@ -52,12 +53,12 @@ void BuildClassicExtras(Scene& scene, HoopGameManager& /*manager*/, PlayerContro
   controller->_confetti = confetti;
   controller->speed = kSweepTime;
 
-  // The swipe detector on the shooter, receiver first so the detector finds it.
-  // It stays off in this scene: with press and hold, every release under
-  // 0.4 s would end a swipe too and its flick would replace the meter's value.
-  player.gameObject()->AddComponent<SwipeBallInput>();
-  auto* swipe = player.gameObject()->AddComponent<SwipeController>();
-  swipe->set_enabled(false);
+  // The swipe detector on the shooter, receiver first so the detector finds
+  // it. Beside press and hold, a release that barely moved is no swipe: only
+  // a real upward stroke throws a flick.
+  auto* flick = player.gameObject()->AddComponent<SwipeBallInput>();
+  flick->minFlickSwipe = kMinFlickSwipe;
+  player.gameObject()->AddComponent<SwipeController>();
 }
 
 }  // namespace GameScenes

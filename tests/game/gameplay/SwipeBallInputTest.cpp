@@ -32,7 +32,7 @@ struct Flick {
   Shooter s;
 };
 
-Flick MakeFlick() {
+Flick MakeFlick(float minFlickSwipe = 0.0f) {
   FreshWorld();
   HoopGameManager::ResetForTests();
   EventSystem::ResetForTests();
@@ -45,7 +45,7 @@ Flick MakeFlick() {
   // The detector after the shooter, as in the classic scene: the shooter's
   // own release goes first and the flick's value then becomes the accuracy.
   auto* go = GameObject::Create("Swipe");
-  go->AddComponent<SwipeBallInput>();
+  go->AddComponent<SwipeBallInput>()->minFlickSwipe = minFlickSwipe;
   go->AddComponent<SwipeController>();
   return f;
 }
@@ -92,6 +92,20 @@ TEST(SwipeBallInputShot, ASwipeOverFourTenthsOfASecondIsTooSlowAndExactlyFourTen
   EXPECT_EQ(s.player->shots, 2);
   EXPECT_NEAR(s.player->Accrucy(), 1.6f, 1e-5f);
   EXPECT_NE(f.hint->text, "Too Slow");
+}
+
+TEST(SwipeBallInputShot, WithADeadZoneAStillHoldKeepsTheMetersValueAndAStrokeStillFlicks) {
+  Flick f = MakeFlick(0.05f);
+  Shooter& s = f.s;
+  ASSERT_TRUE(RunUntil([&] { return HasBall(s); }, 2.0f));
+  SwipeUp(30.0f, 0.45f);  // 3% of the height, slower than a swipe may be
+  EXPECT_EQ(s.player->shots, 1);
+  EXPECT_NE(f.hint->text, "Too Slow");
+  EXPECT_FLOAT_EQ(s.player->Accrucy(), s.meter->GetValue()) << "the meter decides";
+  ASSERT_TRUE(NextBall(s));
+  SwipeUp(960.0f * 3.0f / 8.0f, 0.2f);
+  EXPECT_EQ(s.player->shots, 2);
+  EXPECT_FLOAT_EQ(s.player->Accrucy(), 1.0f);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@ TEST_F(ClassicSceneTest, BonusRingSweepsTheFirstShootingLineAndPerfectArcsSetItO
   ASSERT_NE(bonus, nullptr);
   PlayerController* pc = PlayerController::Instance();
   ASSERT_NE(pc, nullptr);
-  // The swipe detector rides on the shooter, switched off beside press and hold.
-  ASSERT_NE(pc->GetComponent<SwipeBallInput>(), nullptr);
+  // The swipe detector rides on the shooter; the bot's still presses are no swipes.
+  SwipeBallInput* flick = pc->GetComponent<SwipeBallInput>();
+  ASSERT_NE(flick, nullptr);
+  EXPECT_GT(flick->minFlickSwipe, 0.0f);
   SwipeController* swipe = pc->GetComponent<SwipeController>();
   ASSERT_NE(swipe, nullptr);
-  EXPECT_FALSE(swipe->enabled());
+  EXPECT_TRUE(swipe->enabled());
   int firstSpotHits = -1;
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -28,5 +30,6 @@ TEST_F(ClassicSceneTest, BonusRingSweepsTheFirstShootingLineAndPerfectArcsSetItO
   // one meets the ring there.
   EXPECT_GE(firstSpotHits, 1);
   HoopGameManager* m = HoopGameManager::Instance();
-  EXPECT_EQ(m->score, 34);  // the ring never changes a flight
+  EXPECT_EQ(m->score, 34);  // neither the ring nor the detector changes a shot
+  EXPECT_EQ(m->perfect, 25);
 }
