@@ -24,9 +24,13 @@ GameObject* Drawn(const std::string& name, std::shared_ptr<Mesh> mesh) {
   return go;
 }
 
+// Courts are authored with the hoop's side towards +z; the scene turns them
+// by courtYaw so that they match its hoop.
+float g_courtYaw = 0.0f;
+
 Matrix4x4 At(const Vector3& p, float yawDeg = 0.0f, const Vector3& s = Vector3(1.0f)) {
-  return glm::translate(Matrix4x4(1.0f), p) * glm::mat4_cast(Quat::AngleAxis(yawDeg, Vec3::up)) *
-         glm::scale(Matrix4x4(1.0f), s);
+  return glm::mat4_cast(Quat::AngleAxis(g_courtYaw, Vec3::up)) * glm::translate(Matrix4x4(1.0f), p) *
+         glm::mat4_cast(Quat::AngleAxis(yawDeg, Vec3::up)) * glm::scale(Matrix4x4(1.0f), s);
 }
 
 void Line(MeshBuilder& b, const Vector3& c, const Vector3& size, const Color& color) {
@@ -94,10 +98,12 @@ void CourtManager::EnsureTemplates() {
   if (templatesBuilt_) return;
   templatesBuilt_ = true;
   if (!hasDefinition) return;
+  g_courtYaw = courtYaw;
   if (floorTemplates.empty())
     for (const CourtFloorData& f : _courtDefinition._courtFloors) floorTemplates.emplace_back(BuildFloorTemplate(f));
   if (propTemplates.empty())
     for (const PropSetData& p : _courtDefinition._props) propTemplates.emplace_back(BuildPropTemplate(p));
+  g_courtYaw = 0.0f;
   if (floorTemplates.empty()) Log::Error("CourtManager: the court definition has no floors; courts are left bare");
   if (propTemplates.empty()) Log::Error("CourtManager: the court definition has no prop sets; courts are left bare");
 }

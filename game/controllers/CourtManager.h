@@ -33,6 +33,9 @@ class CourtManager : public SingletonMB<CourtManager> {
   CourtGroup _currentCourtGroup;
   CourtGroup _nextCourtGroup;
   Ref<GameObject> _hoop;
+  // Turn (degrees about the vertical) of the built courts, which are authored
+  // with the hoop's side towards +z.
+  float courtYaw = 0.0f;
 
   // Built from the definition on first use, one per floor and per prop set;
   // a scene may set its own instead.

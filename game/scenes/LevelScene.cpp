@@ -36,6 +36,7 @@ using namespace SceneKit;
 namespace {
 constexpr float kShootDistance = 6.0f;
 constexpr int kGroupBalls = 25;  // one game's balls, with the five of a last rack
+constexpr float kCourtYaw = 90.0f;  // the board at +x, shooters on the -x side
 
 // The shooter group of one game: the character, its rack with the game's
 // balls in a holder of their own, and the ball camera's path. A template:
@@ -124,15 +125,15 @@ void BuildCameras(Scene& scene, GameManager& manager, const CourtBuilder::HoopPa
 // The ground the balls bounce on and the walls round it: physics only, the
 // courts draw themselves.
 void BuildGround(Scene& scene) {
-  GameObject* ground = Node(scene, "Ground", nullptr, {0, -0.05f, -4.0f});
+  GameObject* ground = Node(scene, "Ground", nullptr, {0, -0.05f, 0});
   auto* fc = ground->AddComponent<BoxCollider>();
-  fc->set_size({30.0f, 0.1f, 30.0f});
+  fc->set_size({36.0f, 0.1f, 36.0f});
   fc->set_material({0.7f, 0.55f});
   ground->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("bounce");
   const struct {
     Vector3 pos, size;
-  } walls[] = {{{0, 2, 11}, {30, 4, 0.2f}}, {{0, 2, -19}, {30, 4, 0.2f}}, {{15, 2, -4}, {0.2f, 4, 30}},
-               {{-15, 2, -4}, {0.2f, 4, 30}}};
+  } walls[] = {{{0, 2, 18}, {36, 4, 0.2f}}, {{0, 2, -18}, {36, 4, 0.2f}}, {{18, 2, 0}, {0.2f, 4, 36}},
+               {{-18, 2, 0}, {0.2f, 4, 36}}};
   for (const auto& w : walls) {
     GameObject* wall = Node(scene, "Wall", nullptr, w.pos);
     wall->AddComponent<BoxCollider>()->set_size(w.size);
@@ -146,6 +147,7 @@ void BuildLevels(Scene& scene) {
   CourtBuilder::BuildLightAndSky(scene);
   BuildGround(scene);
   CourtBuilder::HoopParts hoop = CourtBuilder::BuildHoop(scene, rim);
+  hoop.root->transform()->RotateAround(rim, Vec3::up, kCourtYaw);
   hoop.makeTrigger->AddComponent<ScorePoint>();
   {
     auto* basket = hoop.makeTrigger->AddComponent<Basket>();
@@ -169,6 +171,7 @@ void BuildLevels(Scene& scene) {
   courts->_currentCourtParent = scene.CreateGameObject("CurrentCourt");
   courts->_nextCourtParent = scene.CreateGameObject("NextCourt");
   courts->_hoop = hoop.root;
+  courts->courtYaw = kCourtYaw;
 
   GameObject* managerObject = scene.CreateGameObject("GameManager");
   managerObject->AddComponent<AudioSource>();
@@ -178,9 +181,10 @@ void BuildLevels(Scene& scene) {
   manager->_IncrementalDefinition = IncrementalDefinition::Load();
   manager->throughNetAudio = SynthClips::Get("swish");
   manager->_basketCloth = hoop.cloth;
-  // The shooting spots orbit this point by 90, 45, 135 and 90 degrees: all of
-  // them in front of the board (-z), the first straight in front.
-  manager->_PlayerStartPosition = {kShootDistance, 0, 0};
+  // The shooting spots orbit this point by 90, 45, 135 and 90 degrees round
+  // the hoop, and the shooter group faces +x at the first: the hoop turns its
+  // board to +x so that every spot is in front of it.
+  manager->_PlayerStartPosition = {0, 0, -kShootDistance};
   manager->perfectText = hint;
   {
     GameObject* burst = Node(scene, "MakeBurst", hoop.root->transform(), {0, -0.3f, 0});

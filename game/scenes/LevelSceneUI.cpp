@@ -106,9 +106,9 @@ void BuildHud(Scene& scene, Transform* canvas) {
   hud->_coinsText = Label(scene, "CoinsText", h, {1, 0.5f}, {-140, 10}, {220, 80}, "0", 56, TextAnchor::MiddleLeft,
                           Color::White(), true);
   InGameUI* ui = hud;
-  MakeButton(scene, "ObjectivesButton", h, {0, 0.5f}, {110, 10}, {150, 110}, Phrase("GOALS"), kAccent,
+  MakeButton(scene, "ObjectivesButton", h, {0, 0.5f}, {130, 10}, {210, 110}, Phrase("GOALS"), kAccent,
              [ui] { ui->ShowObjective(); });
-  MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {280, 10}, {150, 110}, "SET", Color::Hex(0x56657F),
+  MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {330, 10}, {150, 110}, "SET", Color::Hex(0x56657F),
              [ui] { ui->ShowSettings(); });
   Text* combo = Label(scene, "ComboText", canvas, {0.5f, 0.5f}, {0, 520}, {1000, 140}, "", 96,
                       TextAnchor::MiddleCenter, kGold, true);
@@ -199,10 +199,10 @@ void BuildMainMenu(Scene& scene, Transform* canvas) {
   Label(scene, "Title", m, {0.5f, 1}, {0, -270}, {1000, 130}, "BACKSPIN", 110, TextAnchor::MiddleCenter,
         Color::White(), true)
       ->outline = true;
-  Label(scene, "BestCaption", m, {0.5f, 0}, {-90, 545}, {200, 70}, Phrase("BEST"), 48, TextAnchor::MiddleRight, kGold, true);
-  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 0}, {110, 545}, {200, 80}, "0", 64,
+  Label(scene, "BestCaption", m, {0.5f, 0}, {-110, 550}, {200, 70}, Phrase("BEST"), 48, TextAnchor::MiddleRight, kGold, true);
+  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 0}, {110, 550}, {200, 80}, "0", 64,
                                TextAnchor::MiddleLeft, Color::White(), true);
-  Label(scene, "TapToPlay", m, {0.5f, 0}, {0, 440}, {1000, 80}, Phrase("Press and hold to shoot"), 52,
+  Label(scene, "TapToPlay", m, {0.5f, 0}, {0, 470}, {1000, 80}, Phrase("Press and hold to shoot"), 52,
         TextAnchor::MiddleCenter, Color::White(), true)
       ->outline = true;
   BuildPopUpSettings(scene, canvas, m);
