@@ -58,9 +58,10 @@ void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& play
   ballCamObject->SetActive(false);
   rig->CMFollowBall = ballCam;
 
-  // The defend view of the one-on-one with changing sides: from behind the hoop.
-  GameObject* defend = Node(scene, "CameraDefend", rigObject->transform(), {2.5f, 4.2f, 4.5f});
-  defend->transform()->LookAt(Vector3(0, 1.2f, -4.0f));
+  // The defend view of the one-on-one with changing sides: from beside the
+  // hoop, across to the spot the shooters use after the opening turn.
+  GameObject* defend = Node(scene, "CameraDefend", rigObject->transform(), {4.5f, 4.2f, -2.5f});
+  defend->transform()->LookAt(Vector3(-4.0f, 1.2f, 0));
   auto* defendCam = defend->AddComponent<VirtualCamera>();
   defendCam->Priority = 20;
   defend->SetActive(false);
