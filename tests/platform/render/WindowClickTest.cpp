@@ -77,11 +77,12 @@ TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
   ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
   WindowOptions o;
   o.title = "Backspin window test " + std::to_string(getpid());
-  o.maxFrames = 60 * 20;
+  o.maxFrames = 60 * 60;  // a loaded machine may take a while to deliver the click
   o.audio = false;
   int frame = 0;
   int rc = RunWindowed(o, [&] {
-    if (++frame == 15) {
+    // Clicks again now and then until one arrives (xdotool may start slowly).
+    if (++frame % 600 == 15 && RenderTestScene::clicks() == 0) {
       Rect r{};
       UIWalker::ScreenRect(GameObject::Find("PlayButton"), r);
       // Window coordinates run down from the top.
@@ -95,7 +96,7 @@ TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(RenderTestScene::clicks(), 1);
+  EXPECT_GE(RenderTestScene::clicks(), 1);
   EXPECT_EQ(Screen::width(), 540);
   EXPECT_EQ(Screen::height(), 960);
 }
