@@ -3,6 +3,7 @@
 #include "game/controllers/TutorialManager.h"
 #include "game/scenes/ClassicSceneBoards.h"
 #include "game/scenes/ClassicSceneParts.h"
+#include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/SliderUpdater.h"
@@ -94,9 +95,11 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
         TextAnchor::MiddleCenter, Color::White(), true);
   Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -570}, {800, 70}, "BEST", 52,
         TextAnchor::MiddleCenter, kGold, true);
-  Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 560}, {1000, 90}, "Press and hold to shoot", 58,
+  Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 660}, {1000, 90}, "Press and hold to shoot", 58,
         TextAnchor::MiddleCenter, Color::White(), true);
   manager.MainMenu = menu;
+  // The settings pop-up (sound, haptics) and its button on the main menu.
+  BuildPopUpSettings(scene, canvas, menu->transform());
   manager.highScoreText = Label(scene, "HighScoreText", canvas, {0.5f, 1}, {0, -660}, {800, 120}, "0", 110,
                                 TextAnchor::MiddleCenter, Color::White(), true);
 

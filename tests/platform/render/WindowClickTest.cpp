@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "game/scenes/RenderTestScene.h"
@@ -37,6 +39,8 @@ class EnvScope {
   std::string old_;
 };
 
+int xvfbPipe = -1;
+
 // Starts Xvfb on a free display; it writes the display's number once it is ready.
 pid_t StartXvfb(int& display) {
   int fds[2];
@@ -49,12 +53,24 @@ pid_t StartXvfb(int& display) {
     _exit(127);
   }
   close(fds[1]);
+  // Xvfb may write the number and its newline separately: read up to the
+  // newline, and keep the pipe open (closing it early makes Xvfb's second
+  // write fail, which kills the server).
   char buf[32] = {0};
-  ssize_t n = read(fds[0], buf, sizeof(buf) - 1);
-  close(fds[0]);
-  if (n <= 0) {
+  std::size_t got = 0;
+  while (got < sizeof(buf) - 1) {
+    ssize_t n = read(fds[0], buf + got, sizeof(buf) - 1 - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (std::memchr(buf, '\n', got)) break;
+  }
+  xvfbPipe = fds[0];
+  if (got == 0) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    close(xvfbPipe);
+    xvfbPipe = -1;
     return -1;
   }
   display = std::atoi(buf);
@@ -95,6 +111,7 @@ TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
   });
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
+  if (xvfbPipe >= 0) close(xvfbPipe);
   EXPECT_EQ(rc, 0);
   EXPECT_GE(RenderTestScene::clicks(), 1);
   EXPECT_EQ(Screen::width(), 540);
