@@ -127,40 +127,7 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   }
 
   // The power meter, bottom centre; it never fades.
-  {
-    RectTransform* meterRt = Widget(scene, "PowerMeter", canvas, {0.5f, 0}, {0, 300}, {760, 70});
-    GameObject* meter = meterRt->gameObject();
-    auto* group = meter->AddComponent<CanvasGroup>();
-    group->blocksRaycasts = false;
-    auto* back = meter->AddComponent<Image>();
-    back->color = Color::Hex(0x000000, 0.45f);
-    back->cornerRadius = 35;
-    back->raycastTarget = false;
-    auto* slider = meter->AddComponent<Slider>();
-    slider->interactable = false;
-    RectTransform* area = Stretch(scene, "Fill Area", meter->transform());
-    auto makeFill = [&](const char* name, const Color& c) {
-      Image* f = Panel(scene, name, area->transform(), {0, 0.5f}, {0, 0}, {0, 70}, c, 35);
-      f->raycastTarget = false;
-      RectTransform* rt = f->gameObject()->GetComponent<RectTransform>();
-      rt->anchorMin = {0, 0};
-      rt->anchorMax = {0, 1};
-      rt->sizeDelta = {0, 0};
-      return rt;
-    };
-    RectTransform* fill = makeFill("DefaultFill", Color::Hex(0x4CD964));
-    RectTransform* flick = makeFill("FlickFill", Color::Hex(0x3DA5FF));
-    slider->fillRect = fill;
-    // The perfect zone at the right end.
-    Image* zone = Panel(scene, "PerfectZone", meter->transform(), {1, 0.5f}, {-12, 0}, {24, 86}, kGold, 8);
-    zone->raycastTarget = false;
-    auto* su = meter->AddComponent<SliderUpdater>();
-    su->m_Group = group;
-    su->defaultFill = fill;
-    su->flickFill = flick;
-    su->updateTimer = 0.35f;
-    su->a = 3.0f;
-  }
+  PowerMeter(scene, canvas, 300, 3.0f);
 
   // Praise words beside the shooter.
   {

@@ -2,6 +2,7 @@
 
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/ui/SliderUpdater.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/ShooterAnimator.h"
@@ -13,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -115,6 +117,41 @@ Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vec
   slider->fillRect = fr;
   slider->set_value(0.0f);
   return slider;
+}
+
+SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float exponent) {
+  RectTransform* meterRt = Widget(scene, "PowerMeter", canvas, {0.5f, 0}, {0, y}, {760, 70});
+  GameObject* meter = meterRt->gameObject();
+  auto* group = meter->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  auto* back = meter->AddComponent<Image>();
+  back->color = Color::Hex(0x000000, 0.45f);
+  back->cornerRadius = 35;
+  back->raycastTarget = false;
+  auto* slider = meter->AddComponent<Slider>();
+  slider->interactable = false;
+  RectTransform* area = Stretch(scene, "Fill Area", meter->transform());
+  auto makeFill = [&](const char* name, const Color& c) {
+    Image* f = Panel(scene, name, area->transform(), {0, 0.5f}, {0, 0}, {0, 70}, c, 35);
+    f->raycastTarget = false;
+    RectTransform* rt = f->gameObject()->GetComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {0, 1};
+    rt->sizeDelta = {0, 0};
+    return rt;
+  };
+  RectTransform* fill = makeFill("DefaultFill", Color::Hex(0x4CD964));
+  RectTransform* flick = makeFill("FlickFill", Color::Hex(0x3DA5FF));
+  slider->fillRect = fill;
+  Image* zone = Panel(scene, "PerfectZone", meter->transform(), {1, 0.5f}, {-12, 0}, {24, 86}, Color::Hex(0xFFD54A), 8);
+  zone->raycastTarget = false;
+  auto* su = meter->AddComponent<SliderUpdater>();
+  su->m_Group = group;
+  su->defaultFill = fill;
+  su->flickFill = flick;
+  su->updateTimer = 0.35f;
+  su->a = exponent;
+  return su;
 }
 
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos, int maxBalls) {

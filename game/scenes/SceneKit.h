@@ -10,6 +10,7 @@
 
 class BallPool;
 class Button;
+class SliderUpdater;
 class Image;
 class RectTransform;
 class Scene;
@@ -43,6 +44,10 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vec
                    Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick);
 Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
                    Vector2 size, const Color& back, const Color& fill);
+
+// The power meter, bottom centre of `canvas` at height `y`: a slider with the
+// default and flick fills and the perfect zone at its end; it never blocks presses.
+SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float exponent);
 
 // A ball rack: a low stand with five slots in a row; takes `maxBalls` balls.
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos,

@@ -69,9 +69,9 @@ void main() {
   float lit = mix(1.0, ShadowFactor(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v + uToLight);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * ndl;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * ndl;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-  vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * spec * lit + ambient * rim;
+  vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit + ambient * rim;
   if (uFog.x > 0.0) {
     float f = 1.0 - exp(-uFog.x * length(uCamPos - vWorld));
     c = mix(c, uFogColor, clamp(f, 0.0, 1.0));
