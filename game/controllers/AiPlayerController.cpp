@@ -185,20 +185,8 @@ void AiPlayerController::ShootBall() {
 
 void AiPlayerController::PickBall() {
   if (!enabled()) return;
-  BallPool* pool = ballPool.get();
-  GameObject* next = pool ? pool->GetBall() : nullptr;
-  if (!next) return;
-  Rigidbody* body = next->GetComponent<Rigidbody>();
-  if (!body) {
-    Log::Warning("AiPlayerController: ball " + next->name() + " has no Rigidbody");
-    return;
-  }
-  body->set_isKinematic(true);
-  body->set_useGravity(false);
-  if (Transform* h = hand.get()) {
-    next->transform()->SetParent(h, true);
-    next->transform()->set_localPosition(ballPosition);
-  }
+  Rigidbody* body = BallPool::TakeIntoHand(ballPool.get(), hand.get(), ballPosition, "AiPlayerController");
+  if (!body) return;
   ball = body;
 }
 

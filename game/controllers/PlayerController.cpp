@@ -266,22 +266,10 @@ void PlayerController::ShootBall() {
 
 void PlayerController::PickBall() {
   if (!enabled()) return;
-  BallPool* pool = ballPool.get();
-  GameObject* next = pool ? pool->GetBall() : nullptr;
-  if (!next) return;
-  Rigidbody* body = next->GetComponent<Rigidbody>();
-  if (!body) {
-    Log::Warning("PlayerController: ball " + next->name() + " has no Rigidbody");
-    return;
-  }
-  body->set_isKinematic(true);
-  body->set_useGravity(false);
-  if (Transform* h = hand.get()) {
-    next->transform()->SetParent(h, true);
-    next->transform()->set_localPosition(ballPosition);
-  }
+  Rigidbody* body = BallPool::TakeIntoHand(ballPool.get(), hand.get(), ballPosition, "PlayerController");
+  if (!body) return;
   ball = body;
-  if (VirtualCamera* cam = cmFollowBall.get()) cam->Follow = next->transform();
+  if (VirtualCamera* cam = cmFollowBall.get()) cam->Follow = body->transform();
 }
 
 Sequence PlayerController::PickBallCO() {

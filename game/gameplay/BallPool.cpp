@@ -62,3 +62,20 @@ void BallPool::ResetBallPosition() {
   }
   pickIndex = 0;
 }
+
+Rigidbody* BallPool::TakeIntoHand(BallPool* pool, Transform* hand, const Vector3& localPosition, const char* who) {
+  GameObject* next = pool ? pool->GetBall() : nullptr;
+  if (!next) return nullptr;
+  Rigidbody* body = next->GetComponent<Rigidbody>();
+  if (!body) {
+    Log::Warning(std::string(who) + ": ball " + next->name() + " has no Rigidbody");
+    return nullptr;
+  }
+  body->set_isKinematic(true);
+  body->set_useGravity(false);
+  if (hand) {
+    next->transform()->SetParent(hand, true);
+    next->transform()->set_localPosition(localPosition);
+  }
+  return body;
+}

@@ -7,8 +7,13 @@
 // One shooter's rack: takes `maxBalls` balls from the holder, names them by
 // index, marks the money balls and lays five of them on its slots. Hands out
 // five balls per rack until refilled.
+class Rigidbody;
+
 class BallPool : public ComponentT<BallPool> {
  public:
+  // Takes the next ball of `pool` into `hand` (kinematic, no gravity, at
+  // `localPosition`); null when the rack has none. `who` names the taker in logs.
+  static Rigidbody* TakeIntoHand(BallPool* pool, Transform* hand, const Vector3& localPosition, const char* who);
   std::vector<Ref<Transform>> ballsPos;  // rack slots, at least five
   std::vector<Ref<GameObject>> balls;    // index = ball index = ball name
   int maxBalls = 5;

@@ -15,14 +15,7 @@ using namespace SceneKit;
 
 void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& player,
                   const CourtBuilder::HoopParts& hoop, Transform* shooterGroup) {
-  GameObject* main = scene.CreateGameObject("Main Camera");
-  main->set_tag("MainCamera");
-  auto* camera = main->AddComponent<Camera>();
-  camera->fieldOfView = 60.0f;
-  camera->nearClipPlane = 0.1f;
-  camera->farClipPlane = 400.0f;
-  auto* brain = main->AddComponent<CameraBrain>();
-  brain->defaultBlend = {CameraBlendDefinition::Style::EaseInOut, 1.0f};
+  CameraBrain* brain = MainCamera(scene);
   // Coming back from the ball to the shooter is quicker.
   brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
 

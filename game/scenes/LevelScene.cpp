@@ -85,14 +85,7 @@ GameObject* BuildPlayerGroupTemplate(Scene& scene, GameManager& manager, const C
 }
 
 void BuildCameras(Scene& scene, GameManager& manager, const CourtBuilder::HoopParts& hoop) {
-  GameObject* main = scene.CreateGameObject("Main Camera");
-  main->set_tag("MainCamera");
-  auto* camera = main->AddComponent<Camera>();
-  camera->fieldOfView = 60.0f;
-  camera->nearClipPlane = 0.1f;
-  camera->farClipPlane = 400.0f;
-  auto* brain = main->AddComponent<CameraBrain>();
-  brain->defaultBlend = {CameraBlendDefinition::Style::EaseInOut, 1.0f};
+  CameraBrain* brain = MainCamera(scene);
   brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
 
   GameObject* rigObject = scene.CreateGameObject("CameraRig");

@@ -10,6 +10,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vcam/CameraBrain.h"
 
 namespace SceneKit {
 
@@ -43,6 +45,18 @@ GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> m
   r->mesh = std::move(mesh);
   r->sharedMaterial = std::move(m);
   return go;
+}
+
+CameraBrain* MainCamera(Scene& scene) {
+  GameObject* main = scene.CreateGameObject("Main Camera");
+  main->set_tag("MainCamera");
+  auto* camera = main->AddComponent<Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->nearClipPlane = 0.1f;
+  camera->farClipPlane = 400.0f;
+  auto* brain = main->AddComponent<CameraBrain>();
+  brain->defaultBlend = {CameraBlendDefinition::Style::EaseInOut, 1.0f};
+  return brain;
 }
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {

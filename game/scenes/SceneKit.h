@@ -10,6 +10,7 @@
 
 class BallPool;
 class Button;
+class CameraBrain;
 class SliderUpdater;
 class Image;
 class RectTransform;
@@ -29,6 +30,10 @@ GameObject* Node(Scene& scene, const std::string& name, Transform* parent = null
                    const Vector3& localPos = Vec3::zero);
 GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
                   const Vector3& localPos, Transform* parent = nullptr);
+
+// The engine camera tagged "MainCamera" with its virtual-camera brain
+// (ease in-out blends of 1 s).
+CameraBrain* MainCamera(Scene& scene);
 
 // UI. Anchors are fractions of the parent's rectangle; position and size in canvas units.
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
