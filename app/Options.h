@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Options {
   std::string cohort;
@@ -19,6 +20,7 @@ struct Options {
   std::string size = "540x960";
   std::string lang;
   bool verbose = false;
+  std::vector<std::string> taps;  // "NAME@SECONDS"
 
   int width = 540;
   int height = 960;

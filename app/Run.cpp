@@ -19,6 +19,7 @@
 #include "platform/physics/Cloth.h"
 #include "platform/render/Window.h"
 #include "platform/services/Localization.h"
+#include "platform/ui/ScriptedTaps.h"
 
 bool Options::Validate(std::string& error) {
   if (auto x = size.find('x'); x != std::string::npos) {
@@ -37,6 +38,11 @@ bool Options::Validate(std::string& error) {
       return false;
     }
   }
+  for (const auto& tap : taps)
+    if (!ScriptedTaps::Parse(tap)) {
+      error = "--tap must be NAME@SECONDS, got '" + tap + "'";
+      return false;
+    }
   if (!scene.empty() && scene != GameScenes::Startup) {
     GameScenes::RegisterAll();
     if (!SceneManager::HasScene(scene)) {
@@ -56,6 +62,10 @@ void Configure(const Options& o) {
   if (o.cohortSet()) ABTestController::test = o.cohort;
   if (o.seed >= 0) Random::InitState(static_cast<std::uint32_t>(o.seed));
   Screen::SetSize(o.width, o.height);
+  if (!o.taps.empty()) {
+    ScriptedTaps::Install();
+    for (const auto& tap : o.taps) ScriptedTaps::Add(*ScriptedTaps::Parse(tap));
+  }
 
   auto& config = GameConfig::Get();
   config.headless = o.headless;

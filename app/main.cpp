@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   cli.add_option("--at", options.at, "Game seconds into the run for --screenshot")->check(CLI::NonNegativeNumber);
   cli.add_option("--size", options.size, "Window size WxH (default 540x960)");
   cli.add_option("--lang", options.lang, "Language code of the texts (en, fr)");
+  cli.add_option("--tap", options.taps,
+                 "Press the named widget at a moment of the run, NAME@SECONDS (repeatable; a path Parent/Child works)");
   cli.add_flag("--verbose", options.verbose, "Print development log lines");
   CLI11_PARSE(cli, argc, argv);
   std::string error;

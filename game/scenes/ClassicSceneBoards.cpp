@@ -130,7 +130,7 @@ void BuildAchievementsPanel(Scene& scene, Transform* canvas, HoopGameManager& ma
   item->rewardText = Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter,
                            kGold, true);
   item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
-  item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>();
+  item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>(true);
   row->gameObject()->MarkAsTemplate();
   row->gameObject()->SetActive(false);
 

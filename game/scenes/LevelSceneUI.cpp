@@ -126,7 +126,7 @@ void BuildMissionPanel(Scene& scene, Transform* canvas) {
   Button* main = MakeButton(scene, "ContinueButton", p, {0.5f, 0}, {0, 190}, {560, 120}, Phrase("NEXT LEVEL"), kAccent,
                             [s] { s->ContinueClick(1); });
   screen->_button = main->gameObject();
-  screen->_buttonText = main->GetComponentInChildren<Text>();
+  screen->_buttonText = main->GetComponentInChildren<Text>(true);
   screen->_rvButton = MakeButton(scene, "RvButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("Claim x3"), kVideo,
                                  [s] { s->OnRVClicked(); });
   screen->_skipButton = MakeButton(scene, "SkipButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("SKIP LEVEL"), kVideo,
@@ -273,7 +273,7 @@ void BuildGameComplete(Scene& scene, Transform* canvas) {
   GameComplete* s = screen;
   Button* b = MakeButton(scene, "Continue", p, {0.5f, 0}, {0, 120}, {520, 130}, "CONTINUE", kAccent,
                          [s] { s->ContinueClick(); });
-  screen->_buttonText = b->GetComponentInChildren<Text>();
+  screen->_buttonText = b->GetComponentInChildren<Text>(true);
 }
 }  // namespace
 
