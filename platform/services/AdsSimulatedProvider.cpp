@@ -215,7 +215,7 @@ void AdsSimulatedProvider::BuildOverlay() {
   GameObject* screen = nullptr;
   Child(root, "Video", &screen)->Stretch();
   auto* backdrop = screen->AddComponent<Image>();  // catches every press while shown
-  backdrop->color = Color::Hex(0x0E1116, 0.96f);
+  backdrop->color = Color::Hex(0x0E1116);  // a video covers the game
   title_ = Label(screen, "Title", "", 64, {0, 0.55f}, {1, 0.7f});
   countdown_ = Label(screen, "Countdown", "", 150, {0, 0.38f}, {1, 0.55f});
   countdown_->color = Color::Hex(0xF5C542);
