@@ -4,11 +4,14 @@
 //   BM_SoftwareFrame   the whole frame drawn by the GL driver (glFinish), which
 //                      here is Mesa's software rasteriser
 // Runs inside an offscreen SDL/EGL context: no X server needed.
+// `bench_frame --scene Classic` (or Levels) measures a scene of the game.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
@@ -69,10 +72,15 @@ BENCHMARK(BM_SoftwareFrame)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // --scene NAME measures a scene of the game instead of the test scene.
+  std::string sceneName = RenderTestScene::kName;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--scene") sceneName = argv[i + 1];
   Log::SetVerbose(false);
   Runtime::Init();
   RenderTestScene::Register();
-  if (!SceneManager::LoadSceneNow(RenderTestScene::kName)) return 1;
+  GameScenes::RegisterAll();
+  if (!SceneManager::LoadSceneNow(sceneName)) return 1;
   WindowOptions o;
   o.offscreen = true;
   o.audio = false;

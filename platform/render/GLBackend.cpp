@@ -102,6 +102,15 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     gl::VertexAttribPointer(i, uiAttrs[i].size, uiAttrs[i].type, uiAttrs[i].norm ? GL_TRUE : GL_FALSE, sizeof(UIVertex),
                             Offset(uiAttrs[i].off));
   }
+  // Merged shadow casters: positions only.
+  gl::GenVertexArrays(1, &shadowVao_);
+  gl::GenBuffers(1, &shadowVbo_);
+  gl::GenBuffers(1, &shadowIbo_);
+  gl::BindVertexArray(shadowVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), Offset(0));
   gl::BindVertexArray(0);
   // Shadow map.
   gl::GenTextures(1, &shadowTex_);
@@ -142,10 +151,10 @@ void GLBackend::Shutdown() {
   GpuResources::Flush();
   for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
     if (p->id) gl::DeleteProgram(p->id);
-  unsigned buffers[] = {immVbo_, uiVbo_, uiIbo_};
-  gl::DeleteBuffers(3, buffers);
-  unsigned arrays[] = {emptyVao_, immVao_, uiVao_};
-  gl::DeleteVertexArrays(3, arrays);
+  unsigned buffers[] = {immVbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_};
+  gl::DeleteBuffers(5, buffers);
+  unsigned arrays[] = {emptyVao_, immVao_, uiVao_, shadowVao_};
+  gl::DeleteVertexArrays(4, arrays);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
@@ -380,25 +389,76 @@ bool GLBackend::EnsureSceneTarget(int width, int height) {
   return true;
 }
 
+bool GLBackend::MergeShadowCasters(const FrameData& f) {
+  // What the merged stream was made from: each caster's mesh, data version and matrix.
+  auto& sig = shadowSignatureScratch_;
+  sig.clear();
+  for (const auto& d : f.shadowCasters) {
+    if (d.mesh->topology != Mesh::Topology::Triangles) continue;
+    sig.push_back(static_cast<std::uint64_t>(d.mesh->id()));
+    sig.push_back(d.mesh->version());
+    const float* m = glm::value_ptr(d.model);
+    for (int i = 0; i < 16; i += 2) {
+      std::uint32_t a, b;
+      std::memcpy(&a, m + i, 4);
+      std::memcpy(&b, m + i + 1, 4);
+      sig.push_back((static_cast<std::uint64_t>(a) << 32) | b);
+    }
+  }
+  if (sig == shadowSignature_) return false;
+  shadowSignature_.swap(sig);
+  shadowVertices_.clear();
+  shadowIndices_.clear();
+  for (const auto& d : f.shadowCasters) {
+    const Mesh& mesh = *d.mesh;
+    if (mesh.topology != Mesh::Topology::Triangles) continue;
+    const auto base = static_cast<std::uint32_t>(shadowVertices_.size());
+    const std::size_t count = mesh.vertices.size();
+    std::size_t firstIndex = shadowIndices_.size();
+    bool valid = true;
+    for (std::uint32_t i : mesh.indices) {
+      if (i >= count) {
+        valid = false;
+        break;
+      }
+      shadowIndices_.push_back(base + i);
+    }
+    if (!valid) {  // a broken mesh casts nothing (the main pass logs it)
+      shadowIndices_.resize(firstIndex);
+      continue;
+    }
+    for (const Vector3& v : mesh.vertices) shadowVertices_.push_back(Vector3(d.model * Vector4(v, 1.0f)));
+  }
+  return true;
+}
+
 void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
+  if (MergeShadowCasters(f)) {
+    gl::BindVertexArray(shadowVao_);
+    Stream(GL_ARRAY_BUFFER, shadowVbo_, shadowVertices_.data(), shadowVertices_.size() * sizeof(Vector3),
+           shadowVertCapacity_);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_, shadowIndices_.data(),
+           shadowIndices_.size() * sizeof(std::uint32_t), shadowIdxCapacity_);
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_DEPTH_BUFFER_BIT);
   gl::UseProgram(shadow_.id);
   Uniform(shadow_.viewProj, f.lightViewProjection);
-  gl::Disable(GL_CULL_FACE);
+  Uniform(shadow_.model, Matrix4x4(1.0f));
+  // Back faces into the map: closed shapes cast the same shadow with half
+  // the triangles reaching the rasteriser, and less acne on lit faces.
+  gl::CullFace(GL_FRONT);
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(2.0f, 4.0f);
-  for (const auto& d : f.shadowCasters) {
-    if (d.mesh->topology != Mesh::Topology::Triangles || !Upload(*d.mesh)) continue;
-    Uniform(shadow_.model, d.model);
-    gl::BindVertexArray(d.mesh->gpu.vao);
-    gl::DrawElements(GL_TRIANGLES, d.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  if (!shadowIndices_.empty()) {
+    gl::BindVertexArray(shadowVao_);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++c.drawCalls;
   }
   gl::Disable(GL_POLYGON_OFFSET_FILL);
-  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
   shadowsDrawn_ = true;
 }
 

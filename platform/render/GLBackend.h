@@ -56,6 +56,14 @@ class GLBackend {
   Program lit_, shadow_, sky_, unlit_, ui_;
   unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  // Every shadow caster in one world-space stream, one draw; rebuilt only
+  // when a caster, its data or its place changed since the last frame.
+  bool MergeShadowCasters(const FrameData& f);
+  unsigned shadowVao_ = 0, shadowVbo_ = 0, shadowIbo_ = 0;
+  std::vector<Vector3> shadowVertices_;
+  std::vector<std::uint32_t> shadowIndices_;
+  std::vector<std::uint64_t> shadowSignature_, shadowSignatureScratch_;
+  std::size_t shadowVertCapacity_ = 0, shadowIdxCapacity_ = 0;
   bool EnsureSceneTarget(int width, int height);
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0;

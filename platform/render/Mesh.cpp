@@ -26,7 +26,14 @@ Mesh::Mesh(const Mesh& other)
       indices(other.indices),
       topology(other.topology),
       dynamic(other.dynamic),
+      lods(other.lods),
       id_(NextId()) {}
+
+const Mesh& Mesh::ForScreenRadius(float pixels) const {
+  for (const Lod& l : lods)
+    if (pixels <= l.maxPixels && l.mesh) return *l.mesh;
+  return *this;
+}
 
 void Mesh::Clear() {
   vertices.clear();

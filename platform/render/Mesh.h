@@ -29,6 +29,18 @@ class Mesh {
   // Rewritten often: kept in a stream buffer.
   bool dynamic = false;
 
+  // Coarser stand-ins for when the shape is small on screen (or in the
+  // shadow map). A level is drawn while the bounding sphere's radius covers
+  // at most `maxPixels` pixels; levels are kept from coarsest to finest, and
+  // the mesh itself is drawn above the last one.
+  struct Lod {
+    float maxPixels;
+    std::shared_ptr<const Mesh> mesh;
+  };
+  std::vector<Lod> lods;
+  // The level to draw for a bounding sphere `pixels` pixels in radius.
+  const Mesh& ForScreenRadius(float pixels) const;
+
   void Clear();
   // Smooth normals from the triangles.
   void RecalculateNormals();

@@ -1,6 +1,8 @@
 #include "platform/render/MeshBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -72,9 +74,8 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m) {
   m->MarkChanged();
   return m;
 }
-}  // namespace
 
-std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int longitudes, int latitudes) {
+std::shared_ptr<Mesh> BuildSphere(float radius, int longitudes, int latitudes) {
   auto m = std::make_shared<Mesh>("Sphere");
   latitudes = std::max(2, latitudes);
   std::vector<ProfilePoint> profile;
@@ -86,6 +87,85 @@ std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int longitudes, int lati
   }
   Revolve(*m, profile, longitudes);
   return Finish(m);
+}
+
+std::shared_ptr<Mesh> BuildCapsule(float radius, float height, int segments) {
+  auto m = std::make_shared<Mesh>("Capsule");
+  float half = std::max(0.0f, height * 0.5f - radius);
+  int capRows = std::max(2, segments / 4);
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= capRows; ++i) {  // bottom cap, from the pole up to the equator
+    float a = Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(capRows);
+    profile.push_back({radius * std::sin(a), -half - radius * std::cos(a), {std::sin(a), -std::cos(a)}});
+  }
+  for (int i = 0; i <= capRows; ++i) {  // top cap, from the equator to the pole
+    float a = Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(capRows);
+    profile.push_back({radius * std::cos(a), half + radius * std::sin(a), {std::cos(a), std::sin(a)}});
+  }
+  Revolve(*m, profile, segments);
+  return Finish(m);
+}
+
+std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
+  auto m = std::make_shared<Mesh>("Cylinder");
+  segments = std::max(3, segments);
+  float h = height * 0.5f;
+  Revolve(*m, {{radius, -h, {1, 0}}, {radius, h, {1, 0}}}, segments);
+  Disc(*m, radius, h, true, segments);
+  Disc(*m, radius, -h, false, segments);
+  return Finish(m);
+}
+
+std::shared_ptr<Mesh> BuildTorus(float majorRadius, float minorRadius, int segments, int sides) {
+  auto m = std::make_shared<Mesh>("Torus");
+  sides = std::max(3, sides);
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= sides; ++i) {
+    float a = kTau * static_cast<float>(i) / static_cast<float>(sides);
+    profile.push_back({majorRadius + minorRadius * std::cos(a), minorRadius * std::sin(a), {std::cos(a), std::sin(a)}});
+  }
+  Revolve(*m, profile, segments);
+  return Finish(m);
+}
+
+// A circle of `segments` sides strays from the true one by r (1 - cos(pi/n));
+// kept under one pixel up to this radius in pixels.
+float MaxPixelsFor(int segments) {
+  return 1.0f / (1.0f - std::cos(Mathf::PI / static_cast<float>(std::max(3, segments))));
+}
+
+// Coarser levels of a round shape: about a third, a half and two thirds of
+// its `segments` (never below `minSegments`), each drawn while its silhouette
+// (a circle of `circleRadius` in mesh units) stays within a pixel of the true
+// one. `make(k)` builds the shape with k segments.
+template <typename Make>
+std::shared_ptr<Mesh> WithLods(std::shared_ptr<Mesh> full, int segments, int minSegments, float circleRadius, Make make) {
+  Vector3 centre;
+  float bound = 0.0f;
+  full->BoundingSphere(centre, bound);
+  if (circleRadius <= 0.0f || bound <= 0.0f) return full;
+  std::vector<int> counts;
+  for (int k : {segments / 3, segments / 2, segments * 2 / 3}) {
+    k = std::max(k, minSegments);
+    if (k < segments && (counts.empty() || k > counts.back())) counts.push_back(k);
+  }
+  for (int k : counts) {
+    std::shared_ptr<Mesh> level = make(k);
+    level->name = full->name + " (" + std::to_string(k) + ")";
+    full->lods.push_back({MaxPixelsFor(k) * bound / circleRadius, std::move(level)});
+  }
+  return full;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int longitudes, int latitudes) {
+  const int lat = std::max(2, latitudes);
+  // Coarser levels keep the rings in the same proportion, in an even number so
+  // that the equator stays a ring (the outline seen from above or below).
+  return WithLods(BuildSphere(radius, longitudes, lat), longitudes, 8, radius, [&](int k) {
+    const int half = (lat * k + 2 * longitudes - 1) / (2 * std::max(1, longitudes));
+    return BuildSphere(radius, k, std::max({4, 2 * half, (k + 1) / 2}));
+  });
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) {
@@ -105,42 +185,18 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segments) {
-  auto m = std::make_shared<Mesh>("Capsule");
-  float half = std::max(0.0f, height * 0.5f - radius);
-  int capRows = std::max(2, segments / 4);
-  std::vector<ProfilePoint> profile;
-  for (int i = 0; i <= capRows; ++i) {  // bottom cap, from the pole up to the equator
-    float a = Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(capRows);
-    profile.push_back({radius * std::sin(a), -half - radius * std::cos(a), {std::sin(a), -std::cos(a)}});
-  }
-  for (int i = 0; i <= capRows; ++i) {  // top cap, from the equator to the pole
-    float a = Mathf::PI * 0.5f * static_cast<float>(i) / static_cast<float>(capRows);
-    profile.push_back({radius * std::cos(a), half + radius * std::sin(a), {std::cos(a), std::sin(a)}});
-  }
-  Revolve(*m, profile, segments);
-  return Finish(m);
+  return WithLods(BuildCapsule(radius, height, segments), segments, 8, radius,
+                  [&](int k) { return BuildCapsule(radius, height, k); });
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments) {
-  auto m = std::make_shared<Mesh>("Cylinder");
-  segments = std::max(3, segments);
-  float h = height * 0.5f;
-  Revolve(*m, {{radius, -h, {1, 0}}, {radius, h, {1, 0}}}, segments);
-  Disc(*m, radius, h, true, segments);
-  Disc(*m, radius, -h, false, segments);
-  return Finish(m);
+  return WithLods(BuildCylinder(radius, height, segments), segments, 8, radius,
+                  [&](int k) { return BuildCylinder(radius, height, k); });
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Torus(float majorRadius, float minorRadius, int segments, int sides) {
-  auto m = std::make_shared<Mesh>("Torus");
-  sides = std::max(3, sides);
-  std::vector<ProfilePoint> profile;
-  for (int i = 0; i <= sides; ++i) {
-    float a = kTau * static_cast<float>(i) / static_cast<float>(sides);
-    profile.push_back({majorRadius + minorRadius * std::cos(a), minorRadius * std::sin(a), {std::cos(a), std::sin(a)}});
-  }
-  Revolve(*m, profile, segments);
-  return Finish(m);
+  return WithLods(BuildTorus(majorRadius, minorRadius, segments, sides), segments, 12, majorRadius + minorRadius,
+                  [&](int k) { return BuildTorus(majorRadius, minorRadius, k, sides); });
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int subdivisions) {
@@ -160,7 +216,8 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int subdivisi
   return Finish(m);
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Flat(const Mesh& src) {
+namespace {
+std::shared_ptr<Mesh> FlatOne(const Mesh& src) {
   auto m = std::make_shared<Mesh>(src.name);
   for (std::size_t i = 0; i + 2 < src.indices.size(); i += 3) {
     std::uint32_t idx[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
@@ -181,31 +238,73 @@ std::shared_ptr<Mesh> MeshBuilder::Flat(const Mesh& src) {
   return m;
 }
 
-MeshBuilder& MeshBuilder::Add(const Mesh& part, const Matrix4x4& matrix, const Color& color) {
-  if (part.topology != Mesh::Topology::Triangles || !part.Valid()) return *this;
-  auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+void Append(Mesh& into, const Mesh& part, const Matrix4x4& matrix, const Color& color) {
+  auto base = static_cast<std::uint32_t>(into.vertices.size());
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
   // A mirroring matrix turns the winding round.
   bool mirrored = glm::determinant(glm::mat3(matrix)) < 0.0f;
   for (std::size_t i = 0; i < part.vertices.size(); ++i) {
-    mesh_.vertices.push_back(Vector3(matrix * Vector4(part.vertices[i], 1.0f)));
+    into.vertices.push_back(Vector3(matrix * Vector4(part.vertices[i], 1.0f)));
     Vector3 n = i < part.normals.size() ? part.normals[i] : Vec3::up;
-    mesh_.normals.push_back(Vec3::Normalized(normalMatrix * n));
-    mesh_.uv.push_back(i < part.uv.size() ? part.uv[i] : Vector2(0.0f));
+    into.normals.push_back(Vec3::Normalized(normalMatrix * n));
+    into.uv.push_back(i < part.uv.size() ? part.uv[i] : Vector2(0.0f));
     Color c = i < part.colors.size() ? part.colors[i] : Color::White();
-    mesh_.colors.push_back({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a});
+    into.colors.push_back({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a});
   }
   for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
-    mesh_.indices.push_back(base + part.indices[i]);
-    mesh_.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
-    mesh_.indices.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
+    into.indices.push_back(base + part.indices[i]);
+    into.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
+    into.indices.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
   }
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Flat(const Mesh& src) {
+  auto m = FlatOne(src);
+  for (const auto& level : src.lods)
+    if (level.mesh) m->lods.push_back({level.maxPixels, FlatOne(*level.mesh)});
+  return m;
+}
+
+MeshBuilder& MeshBuilder::Add(const Mesh& part, const Matrix4x4& matrix, const Color& color) {
+  if (part.topology != Mesh::Topology::Triangles || !part.Valid()) return *this;
+  Append(mesh_, part, matrix, color);
+  Vector3 centre;
+  float radius = 0.0f;
+  part.BoundingSphere(centre, radius);
+  const float scale = std::max({glm::length(Vector3(matrix[0])), glm::length(Vector3(matrix[1])), glm::length(Vector3(matrix[2]))});
+  parts_.push_back({std::make_shared<const Mesh>(part), matrix, color, radius * scale});
   return *this;
 }
 
+// A part with coarser levels makes the model's levels: each of the part's
+// thresholds, seen from the model's bounding sphere, starts a level in which
+// every part is drawn at the coarsest detail still good at that size.
 std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name) const {
   auto m = std::make_shared<Mesh>(mesh_);
   m->name = name;
+  m->lods.clear();
   m->MarkChanged();
+  Vector3 centre;
+  float bound = 0.0f;
+  m->BoundingSphere(centre, bound);
+  std::vector<float> thresholds;
+  for (const auto& p : parts_)
+    for (const auto& level : p.mesh->lods)
+      if (p.radius > 0.0f) thresholds.push_back(level.maxPixels * bound / p.radius);
+  std::sort(thresholds.begin(), thresholds.end());
+  std::vector<float> kept;
+  for (float t : thresholds)
+    if (kept.empty() || t > kept.back() * 1.05f) kept.push_back(t);
+  for (float t : kept) {
+    auto level = std::make_shared<Mesh>(name + " (" + std::to_string(static_cast<int>(t)) + " px)");
+    for (const auto& p : parts_) {
+      // Just under the threshold, so that round-off keeps the level it came from.
+      const float partPixels = t * p.radius / bound * 0.9999f;
+      Append(*level, p.mesh->ForScreenRadius(partPixels), p.matrix, p.color);
+    }
+    level->MarkChanged();
+    m->lods.push_back({t, std::move(level)});
+  }
   return m;
 }

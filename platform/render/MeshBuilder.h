@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -21,14 +22,23 @@ class MeshBuilder {
   static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f, int segments = 32, int sides = 8);
   // A flat rectangle in the x-z plane facing up, `subdivisions` cells a side.
   static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
-  // A copy with every triangle's own vertices and face normals (the faceted look).
+  // A copy with every triangle's own vertices and face normals (the faceted
+  // look), levels of detail included.
   static std::shared_ptr<Mesh> Flat(const Mesh& mesh);
 
   // Appends `part` transformed by `matrix`, its vertices tinted by `color`.
+  // Parts with coarser levels give the built model levels of its own.
   MeshBuilder& Add(const Mesh& part, const Matrix4x4& matrix, const Color& color = Color::White());
   std::shared_ptr<Mesh> Build(const std::string& name = "Model") const;
   int vertexCount() const { return static_cast<int>(mesh_.vertices.size()); }
 
  private:
+  struct Part {
+    std::shared_ptr<const Mesh> mesh;
+    Matrix4x4 matrix;
+    Color color;
+    float radius;  // of its bounding sphere, in the model's units
+  };
   Mesh mesh_;
+  std::vector<Part> parts_;
 };

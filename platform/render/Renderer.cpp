@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
@@ -67,6 +68,10 @@ struct Frustum {
   }
 };
 
+float MaxScale(const Matrix4x4& model) {
+  return std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+}
+
 void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, std::uint32_t color) {
   out.push_back({a, {0, 0}, color});
   out.push_back({b, {1, 0}, color});
@@ -116,6 +121,9 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
   cf.background = cam.backgroundColor;
   Frustum frustum(cf.viewProjection);
   Vector3 fwd = cam.transform()->forward();
+  // Pixels per world unit at unit distance, for the level of detail.
+  const float pixelsAtOne = static_cast<float>(f.height) * 0.5f /
+                            std::max(1e-4f, std::tan(glm::radians(cam.fieldOfView) * 0.5f));
   for (MeshRenderer* r : renderers) {
     const Material& m = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
     Matrix4x4 model = r->transform()->localToWorldMatrix();
@@ -123,12 +131,15 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
     float radius;
     r->mesh->BoundingSphere(c, radius);
     Vector3 wc = Vector3(model * Vector4(c, 1.0f));
-    float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    const float scale = MaxScale(model);
     if (!frustum.Sphere(wc, radius * scale)) {
       ++culled;
       continue;
     }
-    DrawItem item{r->mesh.get(), &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, *r->mesh)};
+    const float distance = glm::length(wc - cf.position);
+    const float worldRadius = radius * scale;
+    const Mesh& shown = distance > worldRadius ? r->mesh->ForScreenRadius(worldRadius * pixelsAtOne / distance) : *r->mesh;
+    DrawItem item{&shown, &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, shown)};
     (m.transparent || m.shader == Material::Shader::Particle ? cf.transparent : cf.opaque).push_back(item);
   }
   std::sort(cf.opaque.begin(), cf.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
@@ -251,10 +262,21 @@ void Renderer::BuildFrame(FrameData& f) {
       float radius = shadowDistance * 0.5f;
       Vector3 centre = main->transform()->position() + main->transform()->forward() * radius;
       f.lightViewProjection = LightMatrix(f.toLight, centre, radius, GLBackend::kShadowMapSize);
+      // Casters outside the light's box cast nothing on the map; the rest are
+      // drawn at the detail their size in shadow-map texels needs.
+      Frustum lightBox(f.lightViewProjection);
+      const float texelsPerUnit = static_cast<float>(GLBackend::kShadowMapSize) / (2.0f * radius);
       for (MeshRenderer* r : renderers) {
         const Material& m = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
         if (!r->castShadows || m.transparent || m.shader != Material::Shader::Lit) continue;
-        f.shadowCasters.push_back({r->mesh.get(), &m, r->transform()->localToWorldMatrix(), 0.0f, SortKey(m, *r->mesh)});
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        Vector3 c;
+        float bound;
+        r->mesh->BoundingSphere(c, bound);
+        const float worldRadius = bound * MaxScale(model);
+        if (!lightBox.Sphere(Vector3(model * Vector4(c, 1.0f)), worldRadius)) continue;
+        const Mesh& shown = r->mesh->ForScreenRadius(worldRadius * texelsPerUnit);
+        f.shadowCasters.push_back({&shown, &m, model, 0.0f, SortKey(m, shown)});
       }
     }
   }

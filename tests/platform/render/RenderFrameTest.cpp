@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -43,4 +44,47 @@ TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
   Renderer::BuildFrame(g);
   EXPECT_EQ(g.ui.vertices.size(), f.ui.vertices.size());
   EXPECT_EQ(g.cameras[0].opaque.size(), cam.opaque.size());
+}
+
+// Round shapes are drawn at the detail their size on screen needs, and into
+// the shadow map at the detail of their size there; casters outside the
+// light's box are left out of the map.
+TEST(RenderFrame, PicksDetailBySizeAndLeavesOutCastersBeyondTheShadowBox) {
+  Runtime::ResetForTests();
+  Screen::SetSize(540, 960);
+  RenderTestScene::Register();
+  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
+  Engine::Tick(1 / 60.f);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const Vector3 eye = cam->transform()->position(), ahead = cam->transform()->forward();
+  auto place = [&](const char* name, Vector3 at) {
+    auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+    r->mesh = MeshBuilder::Sphere(0.12f, 24, 16);
+    r->sharedMaterial = std::make_shared<Material>();
+    r->transform()->set_position(at);
+    return r;
+  };
+  MeshRenderer* near = place("near", eye + ahead * 0.6f);
+  MeshRenderer* far = place("far", eye + ahead * 40.0f);
+  MeshRenderer* away = place("away", eye + ahead * 5.0f + Vector3(300, 0, 0));
+
+  FrameData f;
+  Renderer::BuildFrame(f);
+  auto drawnAs = [](const std::vector<DrawItem>& items, const Mesh& full) -> const Mesh* {
+    for (const auto& d : items) {
+      if (d.mesh == &full) return d.mesh;
+      for (const auto& l : full.lods)
+        if (d.mesh == l.mesh.get()) return d.mesh;
+    }
+    return nullptr;
+  };
+  const auto& opaque = f.cameras.at(0).opaque;
+  EXPECT_EQ(drawnAs(opaque, *near->mesh), near->mesh.get()) << "close up: full detail";
+  EXPECT_EQ(drawnAs(opaque, *far->mesh), far->mesh->lods.front().mesh.get()) << "a few pixels: the coarsest";
+  const Mesh* nearShadow = drawnAs(f.shadowCasters, *near->mesh);
+  ASSERT_NE(nearShadow, nullptr);
+  EXPECT_LT(nearShadow->triangleCount(), near->mesh->triangleCount()) << "a ball is a few texels in the map";
+  EXPECT_EQ(drawnAs(f.shadowCasters, *away->mesh), nullptr);
+  EXPECT_EQ(drawnAs(opaque, *away->mesh), nullptr) << "outside the view too";
 }
