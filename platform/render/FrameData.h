@@ -21,6 +21,7 @@ struct DrawItem {
 };
 
 // Camera-facing geometry made on the CPU each frame: particles, lines, nets.
+// Always quads of four corners a, b, c, d (triangles abc and acd).
 struct ImmediateVertex {
   Vector3 position;
   Vector2 uv;

@@ -75,8 +75,10 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   // Particles and lines.
   gl::GenVertexArrays(1, &immVao_);
   gl::GenBuffers(1, &immVbo_);
+  gl::GenBuffers(1, &immIbo_);
   gl::BindVertexArray(immVao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, immVbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
   gl::EnableVertexAttribArray(2);
@@ -151,8 +153,8 @@ void GLBackend::Shutdown() {
   GpuResources::Flush();
   for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
     if (p->id) gl::DeleteProgram(p->id);
-  unsigned buffers[] = {immVbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_};
-  gl::DeleteBuffers(5, buffers);
+  unsigned buffers[] = {immVbo_, immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_};
+  gl::DeleteBuffers(6, buffers);
   unsigned arrays[] = {emptyVao_, immVao_, uiVao_, shadowVao_};
   gl::DeleteVertexArrays(4, arrays);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
@@ -568,10 +570,22 @@ void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const Camer
   Uniform(unlit_.color, Color::White());
   Bind(tex, 0);
   gl::BindVertexArray(immVao_);
-  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), v.size() * sizeof(ImmediateVertex), immCapacity_);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  const std::size_t quads = v.size() / 4;
+  if (quads > immQuads_) {
+    // Corners shared by the quad's two triangles are shaded once.
+    immQuads_ = std::max<std::size_t>(1024, quads * 3 / 2);
+    std::vector<std::uint32_t> pattern;
+    pattern.reserve(immQuads_ * 6);
+    for (std::uint32_t q = 0; q < immQuads_; ++q)
+      pattern.insert(pattern.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint32_t)),
+                   pattern.data(), GL_STATIC_DRAW);
+  }
+  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), quads * 4 * sizeof(ImmediateVertex), immCapacity_);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++c.drawCalls;
-  c.triangles += static_cast<int>(v.size() / 3);
+  c.triangles += static_cast<int>(quads * 2);
 }
 
 void GLBackend::DrawUI(const FrameData& f, Counters& c) {

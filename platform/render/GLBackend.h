@@ -54,6 +54,9 @@ class GLBackend {
 
   bool es_ = false;
   Program lit_, shadow_, sky_, unlit_, ui_;
+  // immIbo_ holds the index pattern of quads, grown as needed.
+  unsigned immIbo_ = 0;
+  std::size_t immQuads_ = 0;
   unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   // Every shadow caster in one world-space stream, one draw; rebuilt only

@@ -76,8 +76,6 @@ void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b,
   out.push_back({a, {0, 0}, color});
   out.push_back({b, {1, 0}, color});
   out.push_back({c, {1, 1}, color});
-  out.push_back({a, {0, 0}, color});
-  out.push_back({c, {1, 1}, color});
   out.push_back({d, {0, 1}, color});
 }
 
