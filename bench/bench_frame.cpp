@@ -5,6 +5,9 @@
 //                      here is Mesa's software rasteriser
 // Runs inside an offscreen SDL/EGL context: no X server needed.
 // `bench_frame --scene Classic` (or Levels) measures a scene of the game.
+// With GALLIUM_NOOP=1 Mesa draws nothing: BM_BuildAndSubmit is then the cost of
+// building the frame and handing it to a driver, without the software
+// rasteriser's geometry stage that otherwise runs on this thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
