@@ -134,7 +134,7 @@ float MaxPixelsFor(int segments) {
   return 1.0f / (1.0f - std::cos(Mathf::PI / static_cast<float>(std::max(3, segments))));
 }
 
-// Coarser levels of a round shape: about a third, a half and two thirds of
+// Coarser levels of a round shape: about a quarter, a third, a half and two thirds of
 // its `segments` (never below `minSegments`), each drawn while its silhouette
 // (a circle of `circleRadius` in mesh units) stays within a pixel of the true
 // one. `make(k)` builds the shape with k segments.
@@ -145,7 +145,7 @@ std::shared_ptr<Mesh> WithLods(std::shared_ptr<Mesh> full, int segments, int min
   full->BoundingSphere(centre, bound);
   if (circleRadius <= 0.0f || bound <= 0.0f) return full;
   std::vector<int> counts;
-  for (int k : {segments / 3, segments / 2, segments * 2 / 3}) {
+  for (int k : {segments / 4, segments / 3, segments / 2, segments * 2 / 3}) {
     k = std::max(k, minSegments);
     if (k < segments && (counts.empty() || k > counts.back())) counts.push_back(k);
   }
@@ -162,7 +162,7 @@ std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int longitudes, int lati
   const int lat = std::max(2, latitudes);
   // Coarser levels keep the rings in the same proportion, in an even number so
   // that the equator stays a ring (the outline seen from above or below).
-  return WithLods(BuildSphere(radius, longitudes, lat), longitudes, 8, radius, [&](int k) {
+  return WithLods(BuildSphere(radius, longitudes, lat), longitudes, 6, radius, [&](int k) {
     const int half = (lat * k + 2 * longitudes - 1) / (2 * std::max(1, longitudes));
     return BuildSphere(radius, k, std::max({4, 2 * half, (k + 1) / 2}));
   });
@@ -185,12 +185,12 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segments) {
-  return WithLods(BuildCapsule(radius, height, segments), segments, 8, radius,
+  return WithLods(BuildCapsule(radius, height, segments), segments, 6, radius,
                   [&](int k) { return BuildCapsule(radius, height, k); });
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments) {
-  return WithLods(BuildCylinder(radius, height, segments), segments, 8, radius,
+  return WithLods(BuildCylinder(radius, height, segments), segments, 6, radius,
                   [&](int k) { return BuildCylinder(radius, height, k); });
 }
 

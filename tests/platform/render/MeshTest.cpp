@@ -127,7 +127,7 @@ TEST(MeshBuilder, RoundShapesCarryCoarserLevelsThatStayWithinAPixel) {
     EXPECT_EQ(Mesh(full).lods.size(), full.lods.size());  // copies keep their levels
   }
   EXPECT_TRUE(MeshBuilder::Box()->lods.empty());
-  EXPECT_TRUE(MeshBuilder::Sphere(0.5f, 8, 6)->lods.empty()) << "nothing coarser than 8 sides";
+  EXPECT_TRUE(MeshBuilder::Sphere(0.5f, 6, 4)->lods.empty()) << "nothing coarser than 6 sides";
 }
 
 TEST(MeshBuilder, ModelsOfRoundPartsGetLevelsMadeOfTheirParts) {
