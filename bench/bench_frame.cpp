@@ -34,6 +34,7 @@ void BM_BuildFrame(benchmark::State& state) {
   }
   state.counters["draws"] = static_cast<double>(frame.drawCount());
   state.counters["ui_quads"] = frame.ui.quadCount();
+  state.counters["ui_batches"] = static_cast<double>(frame.ui.batches.size());
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

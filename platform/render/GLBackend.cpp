@@ -217,6 +217,9 @@ void GLBackend::Locate(Program& p) {
   p.uvScale = u("uUVScale");
   p.color = u("uColor");
   p.tex = u("uTex");
+  p.tex1 = u("uTex1");
+  p.tex2 = u("uTex2");
+  p.tex3 = u("uTex3");
   p.shadowMap = u("uShadowMap");
   p.toLight = u("uToLight");
   p.lightColor = u("uLightColor");
@@ -240,6 +243,10 @@ void GLBackend::Locate(Program& p) {
   p.screen = u("uScreen");
   gl::UseProgram(p.id);
   if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
+  // Units 2-4 for the UI's extra slots (1 is the shadow map).
+  if (p.tex1 >= 0) gl::Uniform1i(p.tex1, 2);
+  if (p.tex2 >= 0) gl::Uniform1i(p.tex2, 3);
+  if (p.tex3 >= 0) gl::Uniform1i(p.tex3, 4);
   if (p.shadowMap >= 0) gl::Uniform1i(p.shadowMap, 1);
 }
 
@@ -600,9 +607,10 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   gl::BindVertexArray(uiVao_);
   Stream(GL_ARRAY_BUFFER, uiVbo_, ui.vertices.data(), ui.vertices.size() * sizeof(UIVertex), uiVertCapacity_);
   Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo_, ui.indices.data(), ui.indices.size() * sizeof(std::uint32_t), uiIdxCapacity_);
+  static constexpr int kUnits[UIBatch::kSlots] = {0, 2, 3, 4};
   for (const auto& b : ui.batches) {
     if (!b.indexCount) continue;
-    Bind(b.texture, 0);
+    for (int i = 0; i < std::max(1, b.used); ++i) Bind(b.textures[i], kUnits[i]);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      Offset(b.firstIndex * sizeof(std::uint32_t)));
     ++c.drawCalls;

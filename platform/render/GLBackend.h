@@ -40,6 +40,7 @@ class GLBackend {
     int fog = -1, fogColor = -1;
     int invViewProj = -1, skyTint = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1;
     int rotation = -1, exposure = -1, clouds = -1, screen = -1;
+    int tex1 = -1, tex2 = -1, tex3 = -1;
   };
   bool Build(Program& p, const char* vs, const char* fs, const char* name);
   void Locate(Program& p);

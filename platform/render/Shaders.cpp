@@ -195,18 +195,30 @@ in vec2 vLocal;
 in vec2 vHalf;
 in vec2 vParams;
 uniform sampler2D uTex;
+uniform sampler2D uTex1;
+uniform sampler2D uTex2;
+uniform sampler2D uTex3;
 out vec4 fragColor;
+// The quad's texture slot is the same over the whole quad, so each branch
+// runs for whole quads and the derivatives stay defined.
+vec4 Sample(float slot, vec2 uv) {
+  if (slot < 0.5) return texture(uTex, uv);
+  if (slot < 1.5) return texture(uTex1, uv);
+  if (slot < 2.5) return texture(uTex2, uv);
+  return texture(uTex3, uv);
+}
 void main() {
-  float mode = vParams.y;
+  float slot = floor((vParams.y + 0.5) / 4.0);
+  float mode = vParams.y - 4.0 * slot;
   float r = vParams.x;
   vec4 c = vColor;
   if (mode > 0.5 && mode < 1.5) {
     // Glyph: a distance field, 0.5 on the outline.
-    float d = texture(uTex, vUV).r;
+    float d = Sample(slot, vUV).r;
     float w = max(fwidth(d) * 0.75, 0.01);
     c.a *= smoothstep(0.5 - w, 0.5 + w, d);
   } else {
-    if (mode > 1.5) c *= texture(uTex, vUV);
+    if (mode > 1.5) c *= Sample(slot, vUV);
     if (r > 0.0) {
       vec2 q = abs(vLocal) - vHalf + vec2(r);
       float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;

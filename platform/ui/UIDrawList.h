@@ -15,13 +15,25 @@ struct UIVertex {
   Vector2 local;        // position relative to the quad's centre, pixels
   Vector2 halfSize;     // half the quad's size, pixels
   float radius;         // corner radius, pixels
-  float mode;           // one of UIDrawList::Mode
+  float mode;           // one of UIDrawList::Mode, plus 4 × the batch's texture slot
 };
 
+// Quads drawn in one call. A batch samples up to kSlots textures (glyph
+// atlases, sprites); each quad names its slot in its mode.
 struct UIBatch {
-  const Texture* texture;  // null: white
-  std::uint32_t firstIndex;
-  std::uint32_t indexCount;
+  static constexpr int kSlots = 4;
+  const Texture* textures[kSlots] = {nullptr, nullptr, nullptr, nullptr};  // null: white
+  int used = 0;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  // The slot holding `t`, taking a free one if needed; -1 when full.
+  int Slot(const Texture* t) {
+    for (int i = 0; i < used; ++i)
+      if (textures[i] == t) return i;
+    if (used == kSlots) return -1;
+    textures[used] = t;
+    return used++;
+  }
 };
 
 struct UIDrawList {
@@ -43,16 +55,20 @@ struct UIDrawList {
   // A rectangle (pixels) with uv rectangle `uv`; solid quads join any batch.
   void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture, float radius = 0.0f) {
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
-    if (batches.empty()) batches.push_back({nullptr, static_cast<std::uint32_t>(indices.size()), 0});
+    if (batches.empty()) batches.emplace_back().firstIndex = static_cast<std::uint32_t>(indices.size());
+    int slot = 0;
     if (mode != Solid && texture) {
-      if (!batches.back().texture) batches.back().texture = texture;
-      else if (batches.back().texture != texture)
-        batches.push_back({texture, static_cast<std::uint32_t>(indices.size()), 0});
+      slot = batches.back().Slot(texture);
+      if (slot < 0) {
+        UIBatch& next = batches.emplace_back();
+        next.firstIndex = static_cast<std::uint32_t>(indices.size());
+        slot = next.Slot(texture);
+      }
     }
     auto base = static_cast<std::uint32_t>(vertices.size());
     Vector2 half{r.width * 0.5f, r.height * 0.5f};
     std::uint32_t c = Pack(color);
-    float m = static_cast<float>(mode);
+    float m = static_cast<float>(mode + 4 * slot);
     float rad = std::min(radius, std::min(half.x, half.y));
     vertices.push_back({{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m});
     vertices.push_back({{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m});
