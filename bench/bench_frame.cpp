@@ -1,6 +1,7 @@
 // One frame of the RenderTest scene at 540 × 960:
 //   BM_BuildFrame      the CPU half alone (culling, sorting, particle and widget quads)
 //   BM_BuildAndSubmit  CPU time to build the frame and issue its GL calls
+//   BM_PlayedFrame     CPU time of a whole game-loop frame of the running scene
 //   BM_SoftwareFrame   the whole frame drawn by the GL driver (glFinish), which
 //                      here is Mesa's software rasteriser
 // Runs inside an offscreen SDL/EGL context: no X server needed.
@@ -62,6 +63,23 @@ void BM_BuildAndSubmit(benchmark::State& state) {
   state.counters["triangles"] = Renderer::stats().triangles;
 }
 BENCHMARK(BM_BuildAndSubmit)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole frame of the running scene as the game loop makes it: game
+// logic, physics, animation, then the frame built and submitted (the engine
+// renders in its own frame stage), on this thread's CPU clock. The scene keeps
+// playing from one iteration to the next, so shooters animate and balls fly.
+void BM_PlayedFrame(benchmark::State& state) {
+  Renderer::set_renderScale(0.5f);
+  for (auto _ : state) {
+    double start = ThreadSeconds();
+    Engine::Tick(1.0f / 60.0f);
+    gl::Flush();
+    state.SetIterationTime(ThreadSeconds() - start);
+    gl::Finish();
+  }
+  state.counters["gl_draw_calls"] = Renderer::stats().drawCalls;
+}
+BENCHMARK(BM_PlayedFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SoftwareFrame(benchmark::State& state) {
   Renderer::set_renderScale(static_cast<float>(state.range(0)) / 100.0f);

@@ -18,6 +18,9 @@ struct DrawItem {
   Matrix4x4 model;
   float distance;  // from the camera, for sorting
   std::uint64_t key;
+  // Has not moved for a while: the backend may merge it with others of its
+  // kind into a draw it keeps from frame to frame.
+  bool settled = false;
 };
 
 // Camera-facing geometry made on the CPU each frame: particles, lines, nets.

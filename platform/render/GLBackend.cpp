@@ -16,12 +16,7 @@
 #include "platform/render/Texture.h"
 
 namespace {
-struct MeshVertex {
-  float pos[3];
-  float normal[3];
-  float uv[2];
-  std::uint32_t color;
-};
+using MeshVertex = GLBackend::GpuVertex;
 static_assert(sizeof(MeshVertex) == 36);
 static_assert(sizeof(ImmediateVertex) == 24);
 static_assert(sizeof(UIVertex) == 44);
@@ -104,6 +99,21 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     gl::VertexAttribPointer(i, uiAttrs[i].size, uiAttrs[i].type, uiAttrs[i].norm ? GL_TRUE : GL_FALSE, sizeof(UIVertex),
                             Offset(uiAttrs[i].off));
   }
+  // Merged opaque meshes: the meshes' own layout.
+  gl::GenVertexArrays(1, &mergedVao_);
+  gl::GenBuffers(1, &mergedVbo_);
+  gl::GenBuffers(1, &mergedIbo_);
+  gl::BindVertexArray(mergedVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
   // Merged shadow casters: positions only.
   gl::GenVertexArrays(1, &shadowVao_);
   gl::GenBuffers(1, &shadowVbo_);
@@ -153,10 +163,10 @@ void GLBackend::Shutdown() {
   GpuResources::Flush();
   for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
     if (p->id) gl::DeleteProgram(p->id);
-  unsigned buffers[] = {immVbo_, immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_};
-  gl::DeleteBuffers(6, buffers);
-  unsigned arrays[] = {emptyVao_, immVao_, uiVao_, shadowVao_};
-  gl::DeleteVertexArrays(4, arrays);
+  unsigned buffers[] = {immVbo_, immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_, mergedVbo_, mergedIbo_};
+  gl::DeleteBuffers(8, buffers);
+  unsigned arrays[] = {emptyVao_, immVao_, uiVao_, shadowVao_, mergedVao_};
+  gl::DeleteVertexArrays(5, arrays);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
@@ -403,7 +413,7 @@ bool GLBackend::MergeShadowCasters(const FrameData& f) {
   auto& sig = shadowSignatureScratch_;
   sig.clear();
   for (const auto& d : f.shadowCasters) {
-    if (d.mesh->topology != Mesh::Topology::Triangles) continue;
+    if (!d.settled || d.mesh->topology != Mesh::Topology::Triangles) continue;
     sig.push_back(static_cast<std::uint64_t>(d.mesh->id()));
     sig.push_back(d.mesh->version());
     const float* m = glm::value_ptr(d.model);
@@ -420,7 +430,7 @@ bool GLBackend::MergeShadowCasters(const FrameData& f) {
   shadowIndices_.clear();
   for (const auto& d : f.shadowCasters) {
     const Mesh& mesh = *d.mesh;
-    if (mesh.topology != Mesh::Topology::Triangles) continue;
+    if (!d.settled || mesh.topology != Mesh::Topology::Triangles) continue;
     const auto base = static_cast<std::uint32_t>(shadowVertices_.size());
     const std::size_t count = mesh.vertices.size();
     std::size_t firstIndex = shadowIndices_.size();
@@ -466,6 +476,14 @@ void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++c.drawCalls;
   }
+  // Moving casters one by one.
+  for (const auto& d : f.shadowCasters) {
+    if (d.settled || d.mesh->topology != Mesh::Topology::Triangles || !Upload(*d.mesh)) continue;
+    Uniform(shadow_.model, d.model);
+    gl::BindVertexArray(d.mesh->gpu.vao);
+    gl::DrawElements(GL_TRIANGLES, d.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++c.drawCalls;
+  }
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::CullFace(GL_BACK);
   shadowsDrawn_ = true;
@@ -474,7 +492,8 @@ void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
 void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c) {
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
-  DrawItems(f, cam, cam.opaque, c);
+  DrawMergedOpaque(f, cam, restScratch_, c);
+  DrawItems(f, cam, restScratch_, c);
   if (!cam.solid.empty()) {
     gl::Disable(GL_CULL_FACE);
     DrawImmediate(cam.solid, cam, nullptr, c);
@@ -494,6 +513,113 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::Disable(GL_BLEND);
 }
 
+void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam) {
+  const Program* p = &lit_;
+  gl::UseProgram(p->id);
+  Uniform(p->viewProj, cam.viewProjection);
+  Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
+  Uniform3(p->lightColor, f.hasLight ? f.lightColor : Color::Black());
+  Uniform3(p->ambientSky, f.ambientSky);
+  Uniform3(p->ambientGround, f.ambientGround);
+  Uniform(p->camPos, cam.position);
+  Uniform(p->lightViewProj, f.lightViewProjection);
+  Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+  if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
+  Uniform3(p->fogColor, f.fogColor);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+}
+
+namespace {
+constexpr std::size_t kMergeMaxVertices = 2048;
+
+bool Mergeable(const DrawItem& d) {
+  const Material& m = *d.material;
+  const Mesh& mesh = *d.mesh;
+  return d.settled && m.shader == Material::Shader::Lit && !m.transparent && !m.doubleSided && !m.mainTexture &&
+         mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic && mesh.vertices.size() <= kMergeMaxVertices &&
+         mesh.normals.size() == mesh.vertices.size() && !mesh.indices.empty();
+}
+
+void Sign(std::vector<std::uint64_t>& sig, const float* values, int count) {
+  for (int i = 0; i < count; i += 2) {
+    std::uint32_t a = 0, b = 0;
+    std::memcpy(&a, values + i, 4);
+    if (i + 1 < count) std::memcpy(&b, values + i + 1, 4);
+    sig.push_back((static_cast<std::uint64_t>(a) << 32) | b);
+  }
+}
+}  // namespace
+
+void GLBackend::DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c) {
+  rest.clear();
+  auto& sig = mergedSignatureScratch_;
+  sig.clear();
+  int merged = 0;
+  for (const auto& d : cam.opaque) {
+    if (!Mergeable(d)) {
+      rest.push_back(d);
+      continue;
+    }
+    ++merged;
+    sig.push_back(static_cast<std::uint64_t>(d.mesh->id()));
+    sig.push_back(d.mesh->version());
+    Sign(sig, glm::value_ptr(d.model), 16);
+    const float look[5] = {d.material->color.r, d.material->color.g, d.material->color.b,
+                           Mathf::Clamp01(d.material->GetFloat("_Glossiness", 0.3f)), 0.0f};
+    Sign(sig, look, 4);
+  }
+  if (merged < 2) {  // nothing to gain
+    rest = cam.opaque;
+    return;
+  }
+  if (sig != mergedSignature_) {
+    mergedSignature_.swap(sig);
+    mergedVertices_.clear();
+    mergedIndices_.clear();
+    for (const auto& d : cam.opaque) {
+      if (!Mergeable(d)) continue;
+      const Mesh& mesh = *d.mesh;
+      if (!mesh.Valid()) continue;  // logged by the one-by-one path's upload
+      const auto base = static_cast<std::uint32_t>(mergedVertices_.size());
+      const Material& m = *d.material;
+      const float gloss = Mathf::Clamp01(m.GetFloat("_Glossiness", 0.3f));
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3 p = Vector3(d.model * Vector4(mesh.vertices[i], 1.0f));
+        const Vector3 n = Vec3::Normalized(normalMatrix * mesh.normals[i]);
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0.0f);
+        Color col = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        col = {col.r * m.color.r, col.g * m.color.g, col.b * m.color.b, gloss};  // alpha: the gloss
+        mergedVertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, UIDrawList::Pack(col)});
+      }
+      for (std::uint32_t i : mesh.indices) mergedIndices_.push_back(base + i);
+    }
+    gl::BindVertexArray(mergedVao_);
+    Stream(GL_ARRAY_BUFFER, mergedVbo_, mergedVertices_.data(), mergedVertices_.size() * sizeof(MeshVertex),
+           mergedVertCapacity_);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_, mergedIndices_.data(), mergedIndices_.size() * sizeof(std::uint32_t),
+           mergedIdxCapacity_);
+  }
+  if (mergedIndices_.empty()) return;
+  UseLit(f, cam);
+  const Program* p = &lit_;
+  Uniform(p->model, Matrix4x4(1.0f));
+  if (p->normalMat >= 0) {
+    const glm::mat3 identity(1.0f);
+    gl::UniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(identity));
+  }
+  Uniform(p->color, Color::White());
+  if (p->uvScale >= 0) gl::Uniform2f(p->uvScale, 1.0f, 1.0f);
+  Uniform(p->gloss, -1.0f);  // each vertex carries its own
+  Uniform(p->shadowStrength, shadowsDrawn_ ? f.shadowStrength : 0.0f);
+  Bind(nullptr, 0);
+  gl::BindVertexArray(mergedVao_);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++c.drawCalls;
+  c.triangles += static_cast<int>(mergedIndices_.size() / 3);
+}
+
 void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c) {
   const Program* current = nullptr;
   const Material* lastMat = nullptr;
@@ -506,20 +632,11 @@ void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std:
     if (p != current) {
       current = p;
       lastMat = nullptr;
-      gl::UseProgram(p->id);
-      Uniform(p->viewProj, cam.viewProjection);
       if (lit) {
-        Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
-        Uniform3(p->lightColor, f.hasLight ? f.lightColor : Color::Black());
-        Uniform3(p->ambientSky, f.ambientSky);
-        Uniform3(p->ambientGround, f.ambientGround);
-        Uniform(p->camPos, cam.position);
-        Uniform(p->lightViewProj, f.lightViewProjection);
-        Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
-        if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
-        Uniform3(p->fogColor, f.fogColor);
-        gl::ActiveTexture(GL_TEXTURE1);
-        gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+        UseLit(f, cam);
+      } else {
+        gl::UseProgram(p->id);
+        Uniform(p->viewProj, cam.viewProjection);
       }
     }
     if (&m != lastMat) {

@@ -18,6 +18,13 @@ class GLBackend {
     int triangles = 0;
   };
   static constexpr int kShadowMapSize = 1024;
+  // A mesh vertex as the lit and unlit programs read it.
+  struct GpuVertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    std::uint32_t color;
+  };
 
   bool Init(void* (*getProc)(const char*));
   void Shutdown();
@@ -60,9 +67,21 @@ class GLBackend {
   std::size_t immQuads_ = 0;
   unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  // Every shadow caster in one world-space stream, one draw; rebuilt only
-  // when a caster, its data or its place changed since the last frame.
+  // The settled shadow casters in one world-space stream, one draw, rebuilt
+  // only when one of them, its data or its place changes; moving casters
+  // are drawn one by one.
   bool MergeShadowCasters(const FrameData& f);
+  // Small untextured one-sided settled lit meshes of the opaque list go out the
+  // same way, their colour and gloss baked into the vertices; the rest are drawn
+  // one by one. `rest` receives the items not merged.
+  void DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c);
+  void UseLit(const FrameData& f, const CameraFrame& cam);
+  unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
+  std::vector<GpuVertex> mergedVertices_;
+  std::vector<std::uint32_t> mergedIndices_;
+  std::vector<std::uint64_t> mergedSignature_, mergedSignatureScratch_;
+  std::vector<DrawItem> restScratch_;
+  std::size_t mergedVertCapacity_ = 0, mergedIdxCapacity_ = 0;
   unsigned shadowVao_ = 0, shadowVbo_ = 0, shadowIbo_ = 0;
   std::vector<Vector3> shadowVertices_;
   std::vector<std::uint32_t> shadowIndices_;

@@ -10,3 +10,16 @@ Material* MeshRenderer::material() {
   }
   return sharedMaterial.get();
 }
+
+void MeshRenderer::NoteDrawn(const Matrix4x4& model) const {
+  const Mesh* m = mesh.get();
+  const std::uint64_t version = m ? m->version() : 0;
+  if (model == lastModel_ && m == lastMesh_ && version == lastMeshVersion_) {
+    if (stillFrames_ < kSettleFrames) ++stillFrames_;
+    return;
+  }
+  lastModel_ = model;
+  lastMesh_ = m;
+  lastMeshVersion_ = version;
+  stillFrames_ = 0;
+}

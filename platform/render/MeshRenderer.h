@@ -21,6 +21,16 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
     ownsMaterial_ = true;
   }
 
+  // Frames in a row this renderer was drawn at the same matrix and mesh
+  // data (kept by the renderer).
+  static constexpr int kSettleFrames = 30;
+  bool settled() const { return stillFrames_ >= kSettleFrames; }
+  void NoteDrawn(const Matrix4x4& model) const;
+
  private:
   bool ownsMaterial_ = false;
+  mutable Matrix4x4 lastModel_{0.0f};
+  mutable std::uint64_t lastMeshVersion_ = ~0ull;
+  mutable const Mesh* lastMesh_ = nullptr;
+  mutable int stillFrames_ = 0;
 };

@@ -137,7 +137,7 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
     const float distance = glm::length(wc - cf.position);
     const float worldRadius = radius * scale;
     const Mesh& shown = distance > worldRadius ? r->mesh->ForScreenRadius(worldRadius * pixelsAtOne / distance) : *r->mesh;
-    DrawItem item{&shown, &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, shown)};
+    DrawItem item{&shown, &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, shown), r->settled()};
     (m.transparent || m.shader == Material::Shader::Particle ? cf.transparent : cf.opaque).push_back(item);
   }
   std::sort(cf.opaque.begin(), cf.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
@@ -232,7 +232,10 @@ void Renderer::BuildFrame(FrameData& f) {
 
   std::vector<MeshRenderer*> renderers;
   for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
-    if (r->enabled() && r->mesh && !r->mesh->vertices.empty()) renderers.push_back(r);
+    if (r->enabled() && r->mesh && !r->mesh->vertices.empty()) {
+      renderers.push_back(r);
+      r->NoteDrawn(r->transform()->localToWorldMatrix());
+    }
   for (ClothRenderer* c : FindObjectsOfType<ClothRenderer>())
     if (c->enabled()) c->RefreshNodes();
 
@@ -274,7 +277,7 @@ void Renderer::BuildFrame(FrameData& f) {
         const float worldRadius = bound * MaxScale(model);
         if (!lightBox.Sphere(Vector3(model * Vector4(c, 1.0f)), worldRadius)) continue;
         const Mesh& shown = r->mesh->ForScreenRadius(worldRadius * texelsPerUnit);
-        f.shadowCasters.push_back({&shown, &m, model, 0.0f, SortKey(m, shown)});
+        f.shadowCasters.push_back({&shown, &m, model, 0.0f, SortKey(m, shown), r->settled()});
       }
     }
   }

@@ -61,7 +61,10 @@ float ShadowFactor() {
 }
 
 void main() {
-  vec4 base = uColor * texture(uTex, vUV) * vColor;
+  // A gloss below 0 marks merged meshes: each vertex's alpha is its gloss.
+  bool merged = uGloss < 0.0;
+  float gloss = merged ? vColor.a : uGloss;
+  vec4 base = uColor * texture(uTex, vUV) * vec4(vColor.rgb, merged ? 1.0 : vColor.a);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCamPos - vWorld);
@@ -69,7 +72,7 @@ void main() {
   float lit = mix(1.0, ShadowFactor(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v + uToLight);
-  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * ndl;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * ndl;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit + ambient * rim;
   if (uFog.x > 0.0) {

@@ -88,3 +88,37 @@ TEST(RenderFrame, PicksDetailBySizeAndLeavesOutCastersBeyondTheShadowBox) {
   EXPECT_EQ(drawnAs(f.shadowCasters, *away->mesh), nullptr);
   EXPECT_EQ(drawnAs(opaque, *away->mesh), nullptr) << "outside the view too";
 }
+
+// A renderer that keeps its place and data for kSettleFrames frames is marked
+// settled, for the backend's merged draws; moving or new data unsettles it.
+TEST(RenderFrame, RenderersSettleWhenStillAndUnsettleWhenMoved) {
+  Runtime::ResetForTests();
+  Screen::SetSize(540, 960);
+  RenderTestScene::Register();
+  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto* r = GameObject::Create("box")->AddComponent<MeshRenderer>();
+  r->mesh = MeshBuilder::Box();
+  r->sharedMaterial = std::make_shared<Material>();
+  r->transform()->set_position(cam->transform()->position() + cam->transform()->forward() * 5.0f);
+  FrameData f;
+  auto item = [&]() -> const DrawItem* {
+    for (const auto& d : f.cameras.at(0).opaque)
+      if (d.mesh == r->mesh.get()) return &d;
+    return nullptr;
+  };
+  Renderer::BuildFrame(f);
+  ASSERT_NE(item(), nullptr);
+  EXPECT_FALSE(item()->settled);
+  for (int i = 0; i < MeshRenderer::kSettleFrames; ++i) Renderer::BuildFrame(f);
+  EXPECT_TRUE(item()->settled);
+  r->transform()->set_position(r->transform()->position() + Vector3(0.01f, 0, 0));
+  Renderer::BuildFrame(f);
+  EXPECT_FALSE(item()->settled) << "moved";
+  for (int i = 0; i < MeshRenderer::kSettleFrames; ++i) Renderer::BuildFrame(f);
+  EXPECT_TRUE(item()->settled);
+  r->mesh->MarkChanged();
+  Renderer::BuildFrame(f);
+  EXPECT_FALSE(item()->settled) << "new data";
+}
