@@ -49,6 +49,31 @@ void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes,
 }
 }  // namespace
 
+namespace {
+// A vertex array with its vertex and index buffers, left bound.
+void MakeBuffers(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  gl::GenVertexArrays(1, &vao);
+  gl::GenBuffers(1, &vbo);
+  gl::GenBuffers(1, &ibo);
+  gl::BindVertexArray(vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+// The attributes of MeshVertex, for the bound vertex array and buffer.
+void MeshLayout() {
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
+}
+
+}  // namespace
+
 bool GLBackend::Init(void* (*getProc)(const char*)) {
   if (!gl::Load(getProc)) return false;
   const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
@@ -68,12 +93,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   }
   gl::GenVertexArrays(1, &emptyVao_);
   // Particles and lines.
-  gl::GenVertexArrays(1, &immVao_);
-  gl::GenBuffers(1, &immVbo_);
-  gl::GenBuffers(1, &immIbo_);
-  gl::BindVertexArray(immVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, immVbo_);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);
+  MakeBuffers(immVao_, immVbo_, immIbo_);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
   gl::EnableVertexAttribArray(2);
@@ -81,12 +101,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   gl::EnableVertexAttribArray(3);
   gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImmediateVertex), Offset(20));
   // Widgets.
-  gl::GenVertexArrays(1, &uiVao_);
-  gl::GenBuffers(1, &uiVbo_);
-  gl::GenBuffers(1, &uiIbo_);
-  gl::BindVertexArray(uiVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  MakeBuffers(uiVao_, uiVbo_, uiIbo_);
   const struct {
     int size;
     GLenum type;
@@ -100,27 +115,10 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
                             Offset(uiAttrs[i].off));
   }
   // Merged opaque meshes: the meshes' own layout.
-  gl::GenVertexArrays(1, &mergedVao_);
-  gl::GenBuffers(1, &mergedVbo_);
-  gl::GenBuffers(1, &mergedIbo_);
-  gl::BindVertexArray(mergedVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
-  gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
-  gl::EnableVertexAttribArray(3);
-  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
+  MakeBuffers(mergedVao_, mergedVbo_, mergedIbo_);
+  MeshLayout();
   // Merged shadow casters: positions only.
-  gl::GenVertexArrays(1, &shadowVao_);
-  gl::GenBuffers(1, &shadowVbo_);
-  gl::GenBuffers(1, &shadowIbo_);
-  gl::BindVertexArray(shadowVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_);
+  MakeBuffers(shadowVao_, shadowVbo_, shadowIbo_);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), Offset(0));
   gl::BindVertexArray(0);
@@ -276,14 +274,7 @@ bool GLBackend::Upload(const Mesh& m) {
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
-    gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
+    MeshLayout();
   } else {
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
