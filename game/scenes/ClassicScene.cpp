@@ -67,17 +67,7 @@ void BuildClassic(Scene& scene) {
     src->clip = SynthClips::Get("swish");
     basket->basket = src->clip;
   }
-  // The make burst.
-  {
-    GameObject* burst = Node(scene, "MakeBurst", hoop.root->transform(), {0, -0.3f, 0});
-    auto* ps = burst->AddComponent<ParticleSystem>();
-    ps->bursts = {{0.0f, 60}};
-    ps->look = ParticleSystem::Look::Confetti;
-    ps->startSpeed = {2.0f, 4.5f};
-    ps->coneAngle = 55.0f;
-    ps->startColors = {Color::Hex(0xFFD54A), Color::Hex(0xFF6B3D), Color::Hex(0x3DD6FF), Color::Hex(0x9CFF6B)};
-    manager->shotParticle = ps;
-  }
+  manager->shotParticle = MakeBurst(scene, hoop.root->transform());
 
   // The ball store: inactive balls the racks take at start-up.
   GameObject* ballTemplate = BallTemplate(scene);

@@ -15,45 +15,22 @@ using namespace SceneKit;
 
 void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& player,
                   const CourtBuilder::HoopParts& hoop, Transform* shooterGroup) {
-  CameraBrain* brain = MainCamera(scene);
-  // Coming back from the ball to the shooter is quicker.
-  brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
-
-  GameObject* rigObject = scene.CreateGameObject("CameraRig");
-  auto* rig = rigObject->AddComponent<CameraController>();
-  rig->lookTarget = hoop.lookTarget->transform();
-
   // The player camera: behind the shooter at its offset, facing the hoop over
   // the shooter's shoulder. The shooter places it and turns it with the group.
-  GameObject* follow = Node(scene, "CMFollowPlayer", rigObject->transform());
-  Vector3 start = shooterGroup->position() + player.cameraOffset;
-  follow->transform()->set_position(start);
-  follow->transform()->LookAt(Vector3(0, 2.0f, 0));
-  auto* followCam = follow->AddComponent<VirtualCamera>();
-  followCam->Priority = 10;
-  followCam->fieldOfView = 60.0f;
-  rig->CMFollowPlayer = followCam;
+  CameraController* rig = BuildCameraRig(scene, hoop.lookTarget->transform(),
+                                         shooterGroup->position() + player.cameraOffset, Vector3(0, 2.0f, 0));
+  Transform* rigRoot = rig->transform();
 
-  // The ball camera: on a dolly from behind the shooter towards the hoop,
-  // keeping the ball in view. The path turns with the shooter group.
+  // The ball camera's dolly: from behind the shooter towards the hoop, keeping
+  // the ball in view. The path turns with the shooter group.
   GameObject* pathObject = Node(scene, "BallCameraPath", shooterGroup);
   auto* path = pathObject->AddComponent<DollyPath>();
   path->waypoints = {{1.6f, 2.4f, -2.6f}, {1.9f, 3.0f, 0.5f}, {1.8f, 3.4f, 3.0f}};
   player.cmPath = path;
-  GameObject* ballCamObject = Node(scene, "CMFollowBall", rigObject->transform());
-  auto* ballCam = ballCamObject->AddComponent<VirtualCamera>();
-  ballCam->Priority = 10;
-  ballCam->body = VirtualCamera::Body::TrackedDolly;
-  ballCam->autoDolly = true;
-  ballCam->lookAtFollow = true;
-  ballCam->damping = 0.15f;
-  ballCam->fieldOfView = 55.0f;
-  ballCamObject->SetActive(false);
-  rig->CMFollowBall = ballCam;
 
   // The defend view of the one-on-one with changing sides: from beside the
   // hoop, across to the spot the shooters use after the opening turn.
-  GameObject* defend = Node(scene, "CameraDefend", rigObject->transform(), {4.5f, 4.2f, -2.5f});
+  GameObject* defend = Node(scene, "CameraDefend", rigRoot, {4.5f, 4.2f, -2.5f});
   defend->transform()->LookAt(Vector3(-4.0f, 1.2f, 0));
   auto* defendCam = defend->AddComponent<VirtualCamera>();
   defendCam->Priority = 20;

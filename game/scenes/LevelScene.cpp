@@ -85,34 +85,10 @@ GameObject* BuildPlayerGroupTemplate(Scene& scene, GameManager& manager, const C
 }
 
 void BuildCameras(Scene& scene, GameManager& manager, const CourtBuilder::HoopParts& hoop) {
-  CameraBrain* brain = MainCamera(scene);
-  brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
-
-  GameObject* rigObject = scene.CreateGameObject("CameraRig");
-  auto* rig = rigObject->AddComponent<CameraController>();
-  rig->lookTarget = hoop.lookTarget->transform();
-
   // Where the first shooting position puts the player camera: behind the
   // group once it has orbited to its first spot.
-  GameObject* follow = Node(scene, "CMFollowPlayer", rigObject->transform());
-  Vector3 start = manager._PlayerStartPosition + Vector3(0.0f, 2.7f, -3.6f);
-  follow->transform()->set_position(start);
-  follow->transform()->LookAt(Vector3(0, 1.5f, 0));
-  auto* followCam = follow->AddComponent<VirtualCamera>();
-  followCam->Priority = 10;
-  followCam->fieldOfView = 60.0f;
-  rig->CMFollowPlayer = followCam;
-
-  GameObject* ballCamObject = Node(scene, "CMFollowBall", rigObject->transform());
-  auto* ballCam = ballCamObject->AddComponent<VirtualCamera>();
-  ballCam->Priority = 10;
-  ballCam->body = VirtualCamera::Body::TrackedDolly;
-  ballCam->autoDolly = true;
-  ballCam->lookAtFollow = true;
-  ballCam->damping = 0.15f;
-  ballCam->fieldOfView = 55.0f;
-  ballCamObject->SetActive(false);
-  rig->CMFollowBall = ballCam;
+  BuildCameraRig(scene, hoop.lookTarget->transform(), manager._PlayerStartPosition + Vector3(0.0f, 2.7f, -3.6f),
+                 Vector3(0, 1.5f, 0));
 }
 
 // The ground the balls bounce on and the walls round it: physics only, the
@@ -179,16 +155,7 @@ void BuildLevels(Scene& scene) {
   // board to +x so that every spot is in front of it.
   manager->_PlayerStartPosition = {0, 0, -kShootDistance};
   manager->perfectText = hint;
-  {
-    GameObject* burst = Node(scene, "MakeBurst", hoop.root->transform(), {0, -0.3f, 0});
-    auto* ps = burst->AddComponent<ParticleSystem>();
-    ps->bursts = {{0.0f, 60}};
-    ps->look = ParticleSystem::Look::Confetti;
-    ps->startSpeed = {2.0f, 4.5f};
-    ps->coneAngle = 55.0f;
-    ps->startColors = {Color::Hex(0xFFD54A), Color::Hex(0xFF6B3D), Color::Hex(0x3DD6FF), Color::Hex(0x9CFF6B)};
-    manager->shotParticle = ps;
-  }
+  manager->shotParticle = MakeBurst(scene, hoop.root->transform());
   GameObject* launcherObject = Node(scene, "BallLauncher", nullptr, {0, 0, 0});
   auto* launcher = launcherObject->AddComponent<BallLauncher>();
   launcher->target = hoop.aimPoint->transform();

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneKit.h"
 
+#include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
 #include "game/ui/SliderUpdater.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/DollyPath.h"
+#include "platform/vcam/VirtualCamera.h"
 
 namespace SceneKit {
 
@@ -57,6 +60,47 @@ CameraBrain* MainCamera(Scene& scene) {
   auto* brain = main->AddComponent<CameraBrain>();
   brain->defaultBlend = {CameraBlendDefinition::Style::EaseInOut, 1.0f};
   return brain;
+}
+
+CameraController* BuildCameraRig(Scene& scene, Transform* lookTarget, const Vector3& playerStart,
+                                 const Vector3& playerLook) {
+  CameraBrain* brain = MainCamera(scene);
+  brain->customBlends.push_back({"CMFollowBall", "CMFollowPlayer", {CameraBlendDefinition::Style::EaseInOut, 0.6f}});
+
+  GameObject* rigObject = scene.CreateGameObject("CameraRig");
+  auto* rig = rigObject->AddComponent<CameraController>();
+  rig->lookTarget = lookTarget;
+
+  GameObject* follow = Node(scene, "CMFollowPlayer", rigObject->transform());
+  follow->transform()->set_position(playerStart);
+  follow->transform()->LookAt(playerLook);
+  auto* followCam = follow->AddComponent<VirtualCamera>();
+  followCam->Priority = 10;
+  followCam->fieldOfView = 60.0f;
+  rig->CMFollowPlayer = followCam;
+
+  GameObject* ballCamObject = Node(scene, "CMFollowBall", rigObject->transform());
+  auto* ballCam = ballCamObject->AddComponent<VirtualCamera>();
+  ballCam->Priority = 10;
+  ballCam->body = VirtualCamera::Body::TrackedDolly;
+  ballCam->autoDolly = true;
+  ballCam->lookAtFollow = true;
+  ballCam->damping = 0.15f;
+  ballCam->fieldOfView = 55.0f;
+  ballCamObject->SetActive(false);
+  rig->CMFollowBall = ballCam;
+  return rig;
+}
+
+ParticleSystem* MakeBurst(Scene& scene, Transform* hoopRoot) {
+  GameObject* burst = Node(scene, "MakeBurst", hoopRoot, {0, -0.3f, 0});
+  auto* ps = burst->AddComponent<ParticleSystem>();
+  ps->bursts = {{0.0f, 60}};
+  ps->look = ParticleSystem::Look::Confetti;
+  ps->startSpeed = {2.0f, 4.5f};
+  ps->coneAngle = 55.0f;
+  ps->startColors = {Color::Hex(0xFFD54A), Color::Hex(0xFF6B3D), Color::Hex(0x3DD6FF), Color::Hex(0x9CFF6B)};
+  return ps;
 }
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {

@@ -11,6 +11,8 @@
 class BallPool;
 class Button;
 class CameraBrain;
+class CameraController;
+class ParticleSystem;
 class SliderUpdater;
 class Image;
 class RectTransform;
@@ -34,6 +36,16 @@ GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> m
 // The engine camera tagged "MainCamera" with its virtual-camera brain
 // (ease in-out blends of 1 s).
 CameraBrain* MainCamera(Scene& scene);
+
+// The camera rig of both scenes: the main camera (the ball camera hands back
+// to the player camera in 0.6 s), the rig looking at `lookTarget`, the player
+// camera at `playerStart` facing `playerLook`, and the ball camera on a dolly
+// whose path the shooter supplies. Both cameras are set on the rig.
+CameraController* BuildCameraRig(Scene& scene, Transform* lookTarget, const Vector3& playerStart,
+                                 const Vector3& playerLook);
+
+// The confetti burst of a make, just under the ring of the hoop at `hoopRoot`.
+ParticleSystem* MakeBurst(Scene& scene, Transform* hoopRoot);
 
 // UI. Anchors are fractions of the parent's rectangle; position and size in canvas units.
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
