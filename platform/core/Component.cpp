@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -48,3 +51,11 @@ void Behaviour::set_enabled(bool value) {
 SequenceHandle Behaviour::StartSequence(Sequence sequence) { return SequenceRunner::Start(this, std::move(sequence)); }
 void Behaviour::StopSequence(const SequenceHandle& handle) { SequenceRunner::Stop(handle); }
 void Behaviour::StopAllSequences() { SequenceRunner::StopAll(this); }
+
+int detail::ClassIndexOf(const Component& c) {
+  // Keyed by the class's type record; a class seen twice under two records
+  // would only get two numbers, which stays correct.
+  static std::unordered_map<const std::type_info*, int> indices;
+  auto [it, added] = indices.emplace(&typeid(c), static_cast<int>(indices.size()));
+  return it->second;
+}

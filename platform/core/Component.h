@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +40,47 @@ class Component : public Object {
   // Behaviours answer their enabled flag; plain components are always on.
   virtual bool isBehaviour() const { return false; }
 
+  // Dense number of this component's own class, given when it is attached
+  // (-1 before). Searches by type compare it instead of casting.
+  int classIndex() const { return classIndex_; }
+
  private:
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  int classIndex_ = -1;
 };
+
+namespace detail {
+int ClassIndexOf(const Component& c);
+// Per target type, what a cast from a component of each class gives: the
+// pointer offset, or "not a T". Filled by the first real cast of each class.
+template <typename T>
+struct CastTable {
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX;
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  static inline std::vector<std::ptrdiff_t> offsets;
+};
+// dynamic_cast<T*>(c), answered from the table after the first time per class.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  const int k = c->classIndex();
+  if (k < 0) return dynamic_cast<T*>(c);
+  auto& table = CastTable<T>::offsets;
+  if (static_cast<std::size_t>(k) >= table.size()) table.resize(static_cast<std::size_t>(k) + 1, CastTable<T>::kUnknown);
+  const std::ptrdiff_t off = table[static_cast<std::size_t>(k)];
+  if (off == CastTable<T>::kNotA) return nullptr;
+  if (off != CastTable<T>::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+  T* t = dynamic_cast<T*>(c);
+  table[static_cast<std::size_t>(k)] =
+      t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable<T>::kNotA;
+  return t;
+}
+template <typename T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
+}  // namespace detail
 
 // A scripted component with the engine's lifecycle. Override what you need:
 //   Awake (when its object first becomes active), OnEnable, Start (once, before the
@@ -63,9 +102,11 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults note that the class leaves the phase alone, so that the
+  // scene stops calling it there.
+  virtual void FixedUpdate() { unusedPhases_ |= kFixedUpdatePhase; }
+  virtual void Update() { unusedPhases_ |= kUpdatePhase; }
+  virtual void LateUpdate() { unusedPhases_ |= kLateUpdatePhase; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -87,6 +128,8 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  enum : unsigned char { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+  unsigned char unusedPhases_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -11,6 +11,7 @@ GameObject::GameObject(const std::string& name, Scene* scene) : scene_(scene) {
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
+  t->classIndex_ = detail::ClassIndexOf(*t);
   components_.push_back(std::move(t));
 }
 
@@ -102,6 +103,7 @@ void GameObject::PropagateActive(bool nowActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->classIndex_ = detail::ClassIndexOf(*raw);
   components_.push_back(std::move(c));
   if (scene_) scene_->OnComponentAdded(raw);
 }

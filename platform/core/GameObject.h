@@ -43,7 +43,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -51,7 +51,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <typename T>
@@ -100,7 +100,9 @@ class GameObject : public Object {
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->isDestroying())
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_->children())
       child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }

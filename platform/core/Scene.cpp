@@ -7,6 +7,11 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 
+std::size_t Scene::NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() { Clear(); }
@@ -88,6 +93,10 @@ void Scene::OnComponentAdded(Component* c) {
   if (!c->isBehaviour()) return;
   auto* b = static_cast<Behaviour*>(c);
   behaviours_.push_back(b);
+  unstarted_.push_back(b);
+  fixedUpdaters_.push_back(b);
+  updaters_.push_back(b);
+  lateUpdaters_.push_back(b);
   GameObject* go = c->gameObject();
   if (building() || !go->activeInHierarchy()) return;
   b->awoken_ = true;
@@ -101,44 +110,50 @@ void Scene::OnComponentAdded(Component* c) {
 void Scene::OnComponentRemoved(Component* c) {
   StructureChanged();
   if (!c->isBehaviour()) return;
-  for (auto& b : behaviours_)
-    if (b == c) b = nullptr;
+  // A scene being cleared drops its lists whole at the end.
+  if (clearing_) return;
+  for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    for (auto& b : *list)
+      if (b == c) b = nullptr;
+  listGaps_ = true;
 }
 
 void Scene::RunStarts() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  std::size_t n = unstarted_.size();
+  bool any = false;
+  for (std::size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
     if (b && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
       b->started_ = true;
+      any = true;
       b->Start();
     }
   }
+  if (any)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](Behaviour* b) { return b && b->started_; }),
+                     unstarted_.end());
 }
 
-void Scene::RunFixedUpdate() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+void Scene::RunPhase(std::vector<Behaviour*>& list, unsigned char phase, void (Behaviour::*call)()) {
+  std::size_t n = list.size();
+  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b) continue;
+    if (b->unusedPhases_ & phase) {
+      list[i] = nullptr;  // compacted with the others at the end of the frame
+      listGaps_ = true;
+      continue;
+    }
+    if (b->started_ && b->isActiveAndEnabled()) (b->*call)();
   }
 }
 
-void Scene::RunUpdate() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
-  }
-}
+void Scene::RunFixedUpdate() { RunPhase(fixedUpdaters_, Behaviour::kFixedUpdatePhase, &Behaviour::FixedUpdate); }
 
-void Scene::RunLateUpdate() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-  }
-}
+void Scene::RunUpdate() { RunPhase(updaters_, Behaviour::kUpdatePhase, &Behaviour::Update); }
+
+void Scene::RunLateUpdate() { RunPhase(lateUpdaters_, Behaviour::kLateUpdatePhase, &Behaviour::LateUpdate); }
 
 void Scene::BroadcastFocus(bool hasFocus) {
   std::size_t n = behaviours_.size();
@@ -157,7 +172,10 @@ void Scene::BroadcastQuit() {
 }
 
 void Scene::CompactBehaviours() {
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  if (!listGaps_) return;
+  listGaps_ = false;
+  for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
 void Scene::ScheduleDestroy(Object* object, float when) {
@@ -313,7 +331,7 @@ void Scene::Clear() {
       if (r) DestroyGameObject(r.get());
   }
   objects_.clear();
-  behaviours_.clear();
+  for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   cache_.clear();
   StructureChanged();
   pending_.clear();

@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -83,28 +81,42 @@ class Scene {
   // Searches by type are answered from a cache while the structure stays the same.
   template <typename T>
   const std::vector<void*>& Cached() const {
-    auto& entry = cache_[std::type_index(typeid(T))];
+    static const std::size_t slot = NextTypeSlot();
+    if (slot >= cache_.size()) cache_.resize(slot + 1);
+    auto& entry = cache_[slot];
     if (entry.valid && entry.version == structureVersion_) return entry.items;
     entry.items.clear();
     for (auto& go : objects_)
       if (!go->isDestroying() && go->activeInHierarchy())
-        for (T* t : go->GetComponents<T>()) entry.items.push_back(static_cast<void*>(t));
+        for (auto& c : go->components())
+          if (!c->isDestroying())
+            if (T* t = detail::ComponentCast<T>(c.get())) entry.items.push_back(static_cast<void*>(t));
     entry.version = structureVersion_;
     entry.valid = true;
     return entry.items;
   }
+  static std::size_t NextTypeSlot();
   struct CacheEntry {
     std::uint64_t version = 0;
     bool valid = false;
     std::vector<void*> items;
   };
-  mutable std::unordered_map<std::type_index, CacheEntry> cache_;
+  mutable std::vector<CacheEntry> cache_;  // by type slot
   std::uint64_t structureVersion_ = 1;
 
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  // The same order, kept per phase: behaviours still waiting for Start, and
+  // those whose class implements FixedUpdate, Update or LateUpdate (a class
+  // that leaves one at the default drops out of its list on the first call).
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> fixedUpdaters_;
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  bool listGaps_ = false;
+  void RunPhase(std::vector<Behaviour*>& list, unsigned char phase, void (Behaviour::*call)());
   struct Pending {
     Ref<Object> object;
     float when;
