@@ -52,6 +52,9 @@ void SwipeController::GetPos(float& pos) const {
 void SwipeController::Update() {
   ISwipeController* receiver = Receiver();
   if (!receiver) return;
+  // With no press starting and no drag under way nothing below can happen:
+  // skip the widget hit test.
+  if (!m_IsMoving && !Input::GetMouseButtonDown(0)) return;
   const Vector3 mouse = Input::mousePosition();
   const bool overWidget = EventSystem::IsPointerOverAnyWidget({mouse.x, mouse.y});
   if (!overWidget && Time::timeScale() != 0.0f) {

@@ -8,6 +8,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
+// How far (m) rounding may carry a resting capsule between frames while it
+// still counts as standing where it stood.
+constexpr float kRestTolerance = 1e-5f;
+
 // Finds the first static solid that a sweep meets.
 struct StaticSweep : btCollisionWorld::ClosestConvexResultCallback {
   StaticSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {
@@ -32,6 +36,20 @@ int CharacterController::Move(const Vector3& motion) {
   Vector3 remaining = motion;
   float cosLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
   auto* world = PhysicsWorld::Get().dynamicsWorld();
+  const std::uint64_t statics = PhysicsWorld::Get().staticsVersion();
+  const Memo& m = memo_;
+  const bool resting = m.valid && m.grounded && m.end == m.start;
+  bool reused = false;
+  if (resting && m.motion == motion && Vec3::Distance(start, m.start) < kRestTolerance && m.radius == r &&
+      m.cylinder == cylinder && m.skin == skinWidth && m.cosLimit == cosLimit && m.statics == statics) {
+    // Standing on the ground and pressed down by the same step as before:
+    // the sweep would stop at once again. Take its answer.
+    pos = start;
+    flags_ = m.flags;
+    grounded_ = true;
+    remaining = Vector3(0.0f);
+    reused = true;
+  }
   for (int iteration = 0; iteration < 4; ++iteration) {
     float dist = Vec3::Magnitude(remaining);
     if (dist < 1e-6f) break;
@@ -60,6 +78,9 @@ int CharacterController::Move(const Vector3& motion) {
     remaining = dir * (dist - travel);
     remaining -= n * Vec3::Dot(remaining, n);  // slide along what was hit
   }
+  // Only a real sweep is remembered, so that drift within the tolerance cannot add up.
+  if (!reused)
+    memo_ = Memo{true, start, motion, r, cylinder, skinWidth, cosLimit, statics, pos, flags_, grounded_};
   t->set_position(t->position() + (pos - start));
   float dt = Time::deltaTime();
   velocity_ = dt > 0.0f ? (pos - start) / dt : Vector3(0.0f);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -26,4 +28,16 @@ class CharacterController : public ComponentT<CharacterController> {
   bool grounded_ = false;
   int flags_ = None;
   Vector3 velocity_{0, 0, 0};
+  // The last sweep, asked and answered. A capsule standing on the ground asks
+  // the same question every frame while the statics stay put.
+  struct Memo {
+    bool valid = false;
+    Vector3 start{0, 0, 0}, motion{0, 0, 0};
+    float radius = 0, cylinder = 0, skin = 0, cosLimit = 0;
+    std::uint64_t statics = 0;
+    Vector3 end{0, 0, 0};
+    int flags = None;
+    bool grounded = false;
+  };
+  Memo memo_;
 };

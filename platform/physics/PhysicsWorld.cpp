@@ -233,6 +233,7 @@ void PhysicsWorld::RemoveCloth(Cloth* cloth) {
 }
 
 PhysicsEntry* PhysicsWorld::CreateStaticEntry(Collider* c) {
+  ++staticsVersion_;
   auto owned = std::make_unique<PhysicsEntry>();
   PhysicsEntry* e = owned.get();
   Transform* t = c->transform();
@@ -380,6 +381,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
 
 void PhysicsWorld::DestroyEntry(PhysicsEntry* e) {
   if (!e) return;
+  ++staticsVersion_;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.a == e || it->second.b == e) {
       // A body that rested on what goes away must notice.
@@ -493,6 +495,7 @@ void PhysicsWorld::SyncFromTransforms() {
     } else {
       e->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
       rigid().world.updateSingleAabb(e->object);
+      if (e->group == PhysicsGroup::Static && (p != e->position || q != e->rotation)) ++staticsVersion_;
     }
     e->position = p;
     e->rotation = q;

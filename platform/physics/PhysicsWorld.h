@@ -73,6 +73,10 @@ class PhysicsWorld {
   Vector3 gravity() const { return gravity_; }
   void set_gravity(const Vector3& g);
   int entryCount() const { return static_cast<int>(entries_.size()); }
+  // Changes whenever a static collider is added, removed or moved (or any
+  // entry leaves): a query that meets only statics may reuse its answer
+  // while this stays the same.
+  std::uint64_t staticsVersion() const { return staticsVersion_; }
   // The rigid bodies' world. Nets live in a world of their own with stand-ins
   // for the balls, so that they can never change a ball's flight. Each world
   // starts afresh once it is empty, so a new scene simulates the same way
@@ -110,6 +114,7 @@ class PhysicsWorld {
   Vector3 gravity_{0, -9.81f, 0};
   bool gravityDirty_ = true;
   float lastStep_ = 0.0f;
+  std::uint64_t staticsVersion_ = 0;
 
   // Contact bookkeeping: pairs keyed by the colliders' instance ids so that
   // callbacks come in the same order on every run.

@@ -284,7 +284,7 @@ void Renderer::BuildFrame(FrameData& f) {
 
   UIWalker::Walk([&f](const UINode& n) {
     for (auto& c : n.object->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !c->isDestroying()) g->Populate(f.ui, n);
+      if (auto* g = detail::ComponentCast<Graphic>(c.get()); g && g->enabled() && !c->isDestroying()) g->Populate(f.ui, n);
     return n.alpha > 0.0f;
   });
   st.uiQuads = f.ui.quadCount();

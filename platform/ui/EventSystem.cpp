@@ -21,11 +21,11 @@ State& S() {
   return s;
 }
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) { return c ? detail::ComponentCast<PointerHandler>(c) : nullptr; }
 
 bool Enabled(const Component* c) {
   if (!c->gameObject()->activeInHierarchy()) return false;
-  auto* b = dynamic_cast<const Behaviour*>(c);
+  auto* b = detail::ComponentCast<Behaviour>(c);
   return !b || b->enabled();
 }
 
@@ -35,13 +35,13 @@ Component* FindHandler(GameObject* go, Pred want) {
   for (GameObject* g = go; g; g = g->parentObject())
     for (auto& c : g->components())
       if (!c->isDestroying() && Enabled(c.get()))
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && want(*h)) return c.get();
+        if (auto* h = detail::ComponentCast<PointerHandler>(c.get()); h && want(*h)) return c.get();
   return nullptr;
 }
 
 bool HasHandler(const GameObject* go) {
   for (auto& c : go->components())
-    if (dynamic_cast<PointerHandler*>(c.get())) return true;
+    if (detail::ComponentCast<PointerHandler>(c.get())) return true;
   return false;
 }
 
@@ -117,7 +117,7 @@ std::vector<EventSystem::Hit> EventSystem::RaycastAll(Vector2 pos) {
   UIWalker::Walk([&](const UINode& n) {
     if (!n.blocksRaycasts) return false;  // nothing below takes hits
     for (auto& c : n.object->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = detail::ComponentCast<Graphic>(c.get());
       if (!g || !g->raycastTarget || !g->enabled() || c->isDestroying()) continue;
       Rect r = n.rect;
       if (HasHandler(n.object)) {
@@ -168,7 +168,7 @@ void EventSystem::Scroll(float pixels) {
   d.scale = hits.front().scale;
   for (GameObject* g = hits.front().object; g; g = g->parentObject())
     for (auto& c : g->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && Enabled(c.get()) && h->AcceptsPointer())
+      if (auto* h = detail::ComponentCast<PointerHandler>(c.get()); h && Enabled(c.get()) && h->AcceptsPointer())
         if (h->OnScroll(d, pixels)) return;
 }
 

@@ -7,7 +7,9 @@ bool Selectable::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const GameObject* g = gameObject(); g; g = g->parentObject()) {
     bool stop = false;
-    for (auto* group : g->GetComponents<CanvasGroup>()) {
+    for (auto& c : g->components()) {
+      auto* group = c->isDestroying() ? nullptr : detail::ComponentCast<CanvasGroup>(c.get());
+      if (!group) continue;
       if (!group->interactable) return false;
       if (group->ignoreParentGroups) stop = true;
     }

@@ -13,7 +13,9 @@ struct GroupState {
 
 GroupState Apply(const GroupState& parent, const GameObject* go) {
   GroupState s = parent;
-  for (auto* g : go->GetComponents<CanvasGroup>()) {
+  for (auto& c : go->components()) {
+    auto* g = c->isDestroying() ? nullptr : detail::ComponentCast<CanvasGroup>(c.get());
+    if (!g) continue;
     if (g->ignoreParentGroups) s = GroupState{};
     s.alpha *= g->alpha;
     s.interactable = s.interactable && g->interactable;
