@@ -38,6 +38,7 @@ void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   GameObject* go = gameObject();
+  if (value && go && go->scene()) go->scene()->BehaviourEnabled();
   if (!go || !go->scene() || go->scene()->building() || !go->activeInHierarchy() || !awoken_) return;
   if (value) {
     onEnableCalled_ = true;

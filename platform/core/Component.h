@@ -130,6 +130,7 @@ class Behaviour : public Component {
   friend class Scene;
   enum : unsigned char { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
   unsigned char unusedPhases_ = 0;
+  std::uint64_t serial_ = 0;  // creation order within its scene
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

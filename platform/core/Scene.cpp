@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
@@ -92,11 +93,9 @@ void Scene::OnComponentAdded(Component* c) {
   StructureChanged();
   if (!c->isBehaviour()) return;
   auto* b = static_cast<Behaviour*>(c);
+  b->serial_ = ++nextSerial_;
   behaviours_.push_back(b);
   unstarted_.push_back(b);
-  fixedUpdaters_.push_back(b);
-  updaters_.push_back(b);
-  lateUpdaters_.push_back(b);
   GameObject* go = c->gameObject();
   if (building() || !go->activeInHierarchy()) return;
   b->awoken_ = true;
@@ -119,6 +118,8 @@ void Scene::OnComponentRemoved(Component* c) {
 }
 
 void Scene::RunStarts() {
+  if (startsVersion_ == structureVersion_ && startsEnables_ == enables_) return;
+  const std::uint64_t version = structureVersion_, enables = enables_;
   std::size_t n = unstarted_.size();
   bool any = false;
   for (std::size_t i = 0; i < n && i < unstarted_.size(); ++i) {
@@ -129,10 +130,27 @@ void Scene::RunStarts() {
       b->Start();
     }
   }
-  if (any)
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
-                                    [](Behaviour* b) { return b && b->started_; }),
-                     unstarted_.end());
+  // Anything that changed during the pass is looked at next time.
+  startsVersion_ = version;
+  startsEnables_ = enables;
+  if (!any) return;
+  justStarted_.clear();
+  for (Behaviour* b : unstarted_)
+    if (b && b->started_) justStarted_.push_back(b);
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                  [](Behaviour* b) { return b && b->started_; }),
+                   unstarted_.end());
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) AddStarted(*list);
+}
+
+// Merges the behaviours started in this pass into a phase list, by creation order.
+void Scene::AddStarted(std::vector<Behaviour*>& list) {
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  merged_.clear();
+  merged_.reserve(list.size() + justStarted_.size());
+  std::merge(list.begin(), list.end(), justStarted_.begin(), justStarted_.end(), std::back_inserter(merged_),
+             [](const Behaviour* a, const Behaviour* b) { return a->serial_ < b->serial_; });
+  list.swap(merged_);
 }
 
 void Scene::RunPhase(std::vector<Behaviour*>& list, unsigned char phase, void (Behaviour::*call)()) {

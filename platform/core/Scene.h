@@ -42,6 +42,8 @@ class Scene {
   // (objects made, destroyed, activated, moved, components added or removed).
   std::uint64_t structureVersion() const { return structureVersion_; }
   void StructureChanged() { ++structureVersion_; }
+  // A behaviour was switched on: it may be due its Start.
+  void BehaviourEnabled() { ++enables_; }
   GameObject* Find(const std::string& name) const;
 
   // While building, components get no lifecycle calls; Activate() then runs
@@ -109,9 +111,15 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
   // The same order, kept per phase: behaviours still waiting for Start, and
-  // those whose class implements FixedUpdate, Update or LateUpdate (a class
-  // that leaves one at the default drops out of its list on the first call).
+  // the started ones whose class implements FixedUpdate, Update or LateUpdate
+  // (a class that leaves one at the default drops out of its list on the
+  // first call).
   std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> justStarted_, merged_;
+  std::uint64_t nextSerial_ = 0;
+  // What RunStarts last saw: with no change since, nothing can be due.
+  std::uint64_t startsVersion_ = 0, startsEnables_ = 0, enables_ = 0;
+  void AddStarted(std::vector<Behaviour*>& list);
   std::vector<Behaviour*> fixedUpdaters_;
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;
