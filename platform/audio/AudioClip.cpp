@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency)
     : name_(std::move(name)), data_(std::move(samples)), frequency_(std::max(1, frequency)) {
+  count_ = static_cast<int>(data_.size());
   AudioDevice::Register(this);
 }
 
@@ -20,21 +22,44 @@ AudioClip::~AudioClip() {
   AudioDevice::Unregister(this);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloats(const std::string& name, const std::vector<float>& samples, int frequency) {
+std::vector<std::int16_t> AudioClip::ToShorts(const std::vector<float>& samples) {
   std::vector<std::int16_t> s(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i)
     s[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-  return std::make_shared<AudioClip>(name, std::move(s), frequency);
+  return s;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloats(const std::string& name, const std::vector<float>& samples, int frequency) {
+  return std::make_shared<AudioClip>(name, ToShorts(samples), frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(const std::string& name, int sampleCount, int frequency,
+                                               std::function<std::vector<float>()> synthesise) {
+  auto clip = std::make_shared<AudioClip>(name, std::vector<std::int16_t>{}, frequency);
+  clip->count_ = std::max(0, sampleCount);
+  clip->synthesise_ = std::move(synthesise);
+  return clip;
+}
+
+void AudioClip::Synthesise() const {
+  auto make = std::move(synthesise_);
+  synthesise_ = nullptr;
+  data_ = ToShorts(make());
+  if (static_cast<int>(data_.size()) != count_) {
+    Log::Warning("Sound " + name_ + " came out with " + std::to_string(data_.size()) + " samples, not " +
+                 std::to_string(count_));
+    data_.resize(static_cast<std::size_t>(count_), 0);
+  }
 }
 
 float AudioClip::peak() const {
   int m = 0;
-  for (auto v : data_) m = std::max(m, std::abs(static_cast<int>(v)));
+  for (auto v : data()) m = std::max(m, std::abs(static_cast<int>(v)));
   return static_cast<float>(m) / 32767.0f;
 }
 
 void* AudioClip::chunk() {
-  if (chunk_ || !AudioDevice::isOpen() || data_.empty()) return chunk_;
+  if (chunk_ || !AudioDevice::isOpen() || data().empty()) return chunk_;
   int freq = 0, channels = 0;
   Uint16 format = 0;
   if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,19 @@ class AudioClip {
 
   // From floats in -1..1 (clipped).
   static std::shared_ptr<AudioClip> FromFloats(const std::string& name, const std::vector<float>& samples, int frequency = 44100);
+  // A clip of `sampleCount` samples made by `synthesise` (floats in -1..1)
+  // only when its samples are first needed: a run without sound never pays.
+  static std::shared_ptr<AudioClip> Deferred(const std::string& name, int sampleCount, int frequency,
+                                             std::function<std::vector<float>()> synthesise);
 
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }
-  int samples() const { return static_cast<int>(data_.size()); }
-  float length() const { return frequency_ > 0 ? static_cast<float>(data_.size()) / static_cast<float>(frequency_) : 0.0f; }
-  const std::vector<std::int16_t>& data() const { return data_; }
+  int samples() const { return count_; }
+  float length() const { return frequency_ > 0 ? static_cast<float>(count_) / static_cast<float>(frequency_) : 0.0f; }
+  const std::vector<std::int16_t>& data() const {
+    if (synthesise_) Synthesise();
+    return data_;
+  }
   // Largest absolute sample, 0..1.
   float peak() const;
 
@@ -30,8 +38,13 @@ class AudioClip {
   void ReleaseChunk();
 
  private:
+  void Synthesise() const;
+  static std::vector<std::int16_t> ToShorts(const std::vector<float>& samples);
+
   std::string name_;
-  std::vector<std::int16_t> data_;
+  mutable std::vector<std::int16_t> data_;
+  mutable std::function<std::vector<float>()> synthesise_;
+  int count_ = 0;
   int frequency_;
   void* chunk_ = nullptr;
   std::vector<std::uint8_t> converted_;

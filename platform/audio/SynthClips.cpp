@@ -32,13 +32,18 @@ void Edges(std::vector<float>& s) {
   }
 }
 
-std::shared_ptr<AudioClip> Make(const std::string& name, std::vector<float> s) {
+std::vector<float> Finish(std::vector<float> s) {
   Edges(s);
-  return AudioClip::FromFloats(name, s, SynthClips::kRate);
+  return s;
 }
-}  // namespace
 
-std::shared_ptr<AudioClip> SynthClips::Swish() {
+// Made when first heard: the length is known before any sample is.
+std::shared_ptr<AudioClip> Make(const std::string& name, float seconds, std::vector<float> (*synthesise)()) {
+  return AudioClip::Deferred(name, static_cast<int>(static_cast<std::size_t>(seconds * kRateF)), SynthClips::kRate,
+                             [synthesise] { return Finish(synthesise()); });
+}
+
+std::vector<float> SwishSamples() {
   // Noise through a resonant band-pass whose centre sweeps down: air and net.
   auto s = Samples(0.42f);
   Noise n;
@@ -53,10 +58,10 @@ std::shared_ptr<AudioClip> SynthClips::Swish() {
     float env = std::sin(std::min(1.0f, t / 0.42f) * 3.14159f) * std::exp(-t * 3.0f);
     s[i] = band * env * 0.55f;
   }
-  return Make("swish", s);
+  return s;
 }
 
-std::shared_ptr<AudioClip> SynthClips::Bounce() {
+std::vector<float> BounceSamples() {
   // A falling low thump with a short slap on top.
   auto s = Samples(0.3f);
   Noise n;
@@ -69,10 +74,10 @@ std::shared_ptr<AudioClip> SynthClips::Bounce() {
     float slap = n.Next() * std::exp(-t * 180.0f) * 0.5f;
     s[i] = (body * 0.85f + slap) * 0.9f;
   }
-  return Make("bounce", s);
+  return s;
 }
 
-std::shared_ptr<AudioClip> SynthClips::Rim() {
+std::vector<float> RimSamples() {
   // Inharmonic partials of a steel ring, the high ones dying first.
   auto s = Samples(0.6f);
   const float partials[][3] = {{523.0f, 1.0f, 7.0f}, {1187.0f, 0.6f, 9.0f}, {1951.0f, 0.45f, 12.0f}, {2873.0f, 0.3f, 16.0f}, {3921.0f, 0.2f, 22.0f}};
@@ -83,10 +88,10 @@ std::shared_ptr<AudioClip> SynthClips::Rim() {
     for (auto& p : partials) v += p[1] * std::sin(kTau * p[0] * t) * std::exp(-t * p[2]);
     s[i] = v * 0.32f;
   }
-  return Make("rim", s);
+  return s;
 }
 
-std::shared_ptr<AudioClip> SynthClips::Coin() {
+std::vector<float> CoinSamples() {
   // Two bell notes, B5 then E6.
   auto s = Samples(0.5f);
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -97,17 +102,25 @@ std::shared_ptr<AudioClip> SynthClips::Coin() {
     float v = std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 2.0f * t) * std::exp(-tn * 10.0f);
     s[i] = v * env * 0.45f;
   }
-  return Make("coin", s);
+  return s;
 }
 
-std::shared_ptr<AudioClip> SynthClips::Click() {
+std::vector<float> ClickSamples() {
   auto s = Samples(0.035f);
   for (std::size_t i = 0; i < s.size(); ++i) {
     float t = static_cast<float>(i) / kRateF;
     s[i] = std::sin(kTau * 1800.0f * t) * std::exp(-t * 160.0f) * 0.6f;
   }
-  return Make("click", s);
+  return s;
 }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> SynthClips::Swish() { return Make("swish", 0.42f, SwishSamples); }
+std::shared_ptr<AudioClip> SynthClips::Bounce() { return Make("bounce", 0.3f, BounceSamples); }
+std::shared_ptr<AudioClip> SynthClips::Rim() { return Make("rim", 0.6f, RimSamples); }
+std::shared_ptr<AudioClip> SynthClips::Coin() { return Make("coin", 0.5f, CoinSamples); }
+std::shared_ptr<AudioClip> SynthClips::Click() { return Make("click", 0.035f, ClickSamples); }
 
 const std::vector<std::string>& SynthClips::Names() {
   static const std::vector<std::string> names{"swish", "bounce", "rim", "coin", "click"};
