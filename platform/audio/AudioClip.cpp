@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency)
@@ -62,7 +62,8 @@ void* AudioClip::chunk() {
   if (chunk_ || !AudioDevice::isOpen() || data().empty()) return chunk_;
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+  const MixerLibrary* mix = MixerLibrary::Get();
+  if (!mix || !mix->QuerySpec(&freq, &format, &channels)) return nullptr;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency_, format, static_cast<Uint8>(channels), freq) < 0) {
     Log::Warning("Sound " + name_ + " cannot be converted: " + SDL_GetError());
@@ -79,17 +80,18 @@ void* AudioClip::chunk() {
   }
   std::size_t outLen = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
   converted_.resize(outLen);
-  chunk_ = Mix_QuickLoad_RAW(converted_.data(), static_cast<Uint32>(converted_.size()));
+  chunk_ = mix->QuickLoad_RAW(converted_.data(), static_cast<Uint32>(converted_.size()));
   return chunk_;
 }
 
 void AudioClip::ReleaseChunk() {
   if (!chunk_) return;
-  if (AudioDevice::isOpen()) {
+  const MixerLibrary* mix = MixerLibrary::Get();
+  if (AudioDevice::isOpen() && mix) {
     // A chunk still playing must stop before its memory goes.
-    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-      if (Mix_GetChunk(ch) == static_cast<Mix_Chunk*>(chunk_)) Mix_HaltChannel(ch);
-    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    for (int ch = 0; ch < mix->AllocateChannels(-1); ++ch)
+      if (mix->GetChunk(ch) == static_cast<Mix_Chunk*>(chunk_)) mix->HaltChannel(ch);
+    mix->FreeChunk(static_cast<Mix_Chunk*>(chunk_));
   }
   chunk_ = nullptr;
   converted_.clear();

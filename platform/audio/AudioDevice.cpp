@@ -1,13 +1,13 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -25,8 +25,10 @@ State& S() {
 }
 
 bool TryOpen() {
+  const MixerLibrary* mix = MixerLibrary::Get();
+  if (!mix) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -38,22 +40,23 @@ bool AudioDevice::Open() {
   auto& s = S();
   if (s.open) return true;
   bool ok = TryOpen();
-  if (!ok && !std::getenv("SDL_AUDIODRIVER")) {
+  if (!ok && MixerLibrary::Get() && !std::getenv("SDL_AUDIODRIVER")) {
     // No sound card: the dummy driver keeps the mixer (and its timing) alive.
     Log::Info(std::string("No sound device (") + SDL_GetError() + "); using the silent driver");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ok = TryOpen();
   }
   if (!ok) {
-    Log::Warning(std::string("Sound is off: ") + Mix_GetError());
+    Log::Warning(std::string("Sound is off: ") + SDL_GetError());
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  const MixerLibrary* mix = MixerLibrary::Get();
+  mix->AllocateChannels(kChannels);
   const char* d = SDL_GetCurrentAudioDriver();
   s.driver = d ? d : "";
   s.open = true;
   ++s.generation;
-  Mix_Volume(-1, static_cast<int>(s.volume * MIX_MAX_VOLUME));
+  mix->Volume(-1, static_cast<int>(s.volume * MIX_MAX_VOLUME));
   Log::Info("Sound device open (" + s.driver + ")");
   return true;
 }
@@ -61,9 +64,10 @@ bool AudioDevice::Open() {
 void AudioDevice::Close() {
   auto& s = S();
   if (!s.open) return;
-  Mix_HaltChannel(-1);
+  const MixerLibrary* mix = MixerLibrary::Get();
+  mix->HaltChannel(-1);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
-  Mix_CloseAudio();
+  mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.open = false;
   s.driver.clear();

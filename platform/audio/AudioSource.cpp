@@ -1,25 +1,26 @@
 #include "platform/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 int AudioSource::StartClip(const std::shared_ptr<AudioClip>& c, float vol, bool looping) {
   ++playCount_;
   lastPlayed_ = c;
-  if (!AudioDevice::isOpen() || mute) return -1;
+  const MixerLibrary* mix = MixerLibrary::Get();
+  if (!AudioDevice::isOpen() || mute || !mix) return -1;
   auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
   if (!chunk) return -1;
-  int ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+  int ch = mix->PlayChannelTimed(-1, chunk, looping ? -1 : 0, -1);
   if (ch < 0) {
     // Every channel busy: the sound is dropped, as a phone would.
     return -1;
   }
-  Mix_Volume(ch, static_cast<int>(std::clamp(vol * AudioDevice::masterVolume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  mix->Volume(ch, static_cast<int>(std::clamp(vol * AudioDevice::masterVolume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
   return ch;
 }
 
@@ -35,9 +36,10 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (channel_ >= 0 && AudioDevice::isOpen() && deviceGeneration_ == AudioDevice::generation() && clip &&
-      Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(clip->chunk()))
-    Mix_HaltChannel(channel_);
+  const MixerLibrary* mix = AudioDevice::isOpen() ? MixerLibrary::Get() : nullptr;
+  if (channel_ >= 0 && mix && deviceGeneration_ == AudioDevice::generation() && clip &&
+      mix->GetChunk(channel_) == static_cast<Mix_Chunk*>(clip->chunk()))
+    mix->HaltChannel(channel_);
   channel_ = -1;
   endsAt_ = -1.0f;
 }
@@ -55,7 +57,8 @@ bool AudioSource::isPlaying() const {
   if (channel_ >= 0) {
     // Played on a device that has closed since: it stopped with it.
     if (!AudioDevice::isOpen() || deviceGeneration_ != AudioDevice::generation()) return false;
-    return Mix_Playing(channel_) != 0;
+    const MixerLibrary* mix = MixerLibrary::Get();
+    return mix && mix->Playing(channel_) != 0;
   }
   return Time::unscaledTime() < endsAt_;
 }
