@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Start-up times of backspin, whole process, each run a fresh process:
+#   headless   --headless --frames 1            (start, the classic scene built, one frame, exit)
+#   windowed   --scene Classic --frames 1       (to the first presented frame of the classic scene, then exit)
+#   loader     --frames 1                       (to the first presented frame of the start-up scene)
+# The windowed runs need an X server: the script starts Xvfb on a spare display
+# unless DISPLAY is set (or WINDOWED=0 skips them).
+#   bench/start_time.sh [path/to/backspin]      RUNS=21 by default
+# Prints min, median and max wall milliseconds for each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build/release/backspin}"
+runs="${RUNS:-21}"
+work=$(mktemp -d)
+xpid=""
+cleanup() {
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+stats() {  # reads one figure a line, prints "min median max"
+  sort -g | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+                                 printf "min %7.1f   median %7.1f   max %7.1f ms  (%d runs)\n", a[1], m, a[NR], NR}'
+}
+
+# time_runs LABEL ARGS...: RUNS fresh processes (one warm-up first, not counted).
+time_runs() {
+  local label=$1
+  shift
+  "$bin" --data-dir "$work/warm" "$@" >/dev/null 2>&1 || true
+  for i in $(seq 1 "$runs"); do
+    local t0 t1
+    t0=$(date +%s%N)
+    "$bin" --data-dir "$work/d$i" "$@" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    echo $(( (t1 - t0) / 1000 )) | awk '{print $1 / 1000}'
+  done | { printf '%-10s ' "$label"; stats; }
+}
+
+echo "backspin start-up, $(nproc) cores, $runs runs each"
+time_runs headless --headless --frames 1
+
+if [ "${WINDOWED:-1}" != 0 ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "windowed: skipped (no DISPLAY and no Xvfb)"; exit 0; }
+    for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xpid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+  time_runs windowed --scene Classic --frames 1
+  time_runs loader --frames 1
+fi
