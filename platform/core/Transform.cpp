@@ -19,9 +19,14 @@ void Transform::Touch() {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  // Every change here or above bumps version_ (Touch reaches the children).
+  if (worldVersion_ == version_ && worldParent_ == parent_) return world_;
   Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4x4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldVersion_ = version_;
+  worldParent_ = parent_;
+  return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

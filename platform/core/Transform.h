@@ -82,4 +82,8 @@ class Transform : public ComponentT<Transform, Component> {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long version_ = 0;
+  // The world matrix, kept while this transform and its parents stay as they were.
+  mutable Matrix4x4 world_{1.0f};
+  mutable unsigned long worldVersion_ = ~0ul;
+  mutable const Transform* worldParent_ = nullptr;
 };
