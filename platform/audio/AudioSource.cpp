@@ -11,8 +11,9 @@
 int AudioSource::StartClip(const std::shared_ptr<AudioClip>& c, float vol, bool looping) {
   ++playCount_;
   lastPlayed_ = c;
+  if (!AudioDevice::isOpen() || mute) return -1;
   const MixerLibrary* mix = MixerLibrary::Get();
-  if (!AudioDevice::isOpen() || mute || !mix) return -1;
+  if (!mix) return -1;
   auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
   if (!chunk) return -1;
   int ch = mix->PlayChannelTimed(-1, chunk, looping ? -1 : 0, -1);
