@@ -65,6 +65,7 @@ void MissionComplete::Show() {
     // Shown again: the result as it stands, its sequences left running.
     const bool continued = Continued();
     Activate(_closeButton.get(), false);
+    Activate(_playButton.get(), false);
     Activate(_button.get(), !continued);
     Activate(ObjectOf(_rvButton), !continued && manager->MissionComplete);
     Activate(ObjectOf(_skipButton), !continued && !manager->MissionComplete);
@@ -82,6 +83,7 @@ void MissionComplete::Show() {
     row->gameObject()->SetActive(has);
   }
   Activate(_closeButton.get(), !complete);
+  Activate(_playButton.get(), manager->NewPhase == GamePhase::MAIN_MENU);
   Activate(ObjectOf(_rvButton), complete);
   Activate(ObjectOf(_skipButton), complete);
   if (complete) {
@@ -225,6 +227,11 @@ void MissionComplete::OnSkipVideo(int game, bool watched) {
   manager->SetCurrentProgression(0);
   moveToNextLevel = true;
   StartContinue(1);
+}
+
+void MissionComplete::PlayClick() {
+  GameManager* manager = GameManager::Instance();
+  if (manager && manager->CurrentPhase() == GamePhase::MAIN_MENU) manager->ChangePhase(GamePhase::GAME);
 }
 
 void MissionComplete::ContinueClick(int times) {

@@ -27,6 +27,7 @@ class MissionComplete : public View<MissionComplete> {
   Ref<GameObject> _coinsAnimation;
   Ref<GameObject> _rewards;
   Ref<GameObject> _closeButton;
+  Ref<GameObject> _playButton;  // the briefing's own way into the game
   std::vector<Ref<GoalItem>> goalItems;
   bool moveToNextLevel = false;
   bool nextLevelTriggered = false;
@@ -38,6 +39,8 @@ class MissionComplete : public View<MissionComplete> {
   void OnRVClicked();
   void OnSkipClicked();
   void ContinueClick(int times);
+  // The briefing's start: the main menu gives way to the game.
+  void PlayClick();
 
   Sequence WaitAndAddProgression();
   Sequence ContinueClickCO(int times);
