@@ -2,6 +2,8 @@
 // finger meets them: what is on top, what a press reaches.
 #include "LevelSceneFixture.h"
 
+#include <filesystem>
+
 #include "game/controllers/AchievementManager.h"
 #include "game/ui/OfflineEarningsUI.h"
 #include "game/ui/SettingUI.h"
@@ -108,6 +110,9 @@ TEST_F(LevelScreensLayoutTest, TheBriefingsPlayStartsTheGame) {
 }
 
 TEST_F(LevelScreensLayoutTest, AnAchievementClaimedHerePaysFiftyDiamonds) {
+  // No saved states from another run: the list is as authored.
+  std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
+  AchievementManager::ResetForTests();
   Load();
   Frames(30);
   auto& list = AchievementManager::Instance().AchievementsList;
@@ -133,6 +138,7 @@ TEST_F(LevelScreensLayoutTest, AnAchievementClaimedHerePaysFiftyDiamonds) {
   EXPECT_EQ(GameManager::Instance()->Diamonds(), 60);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 60);
   EXPECT_EQ(GameManager::Instance()->Coins(), 0.0f) << "the level coins are another balance";
+  std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
 }
 
 }  // namespace
