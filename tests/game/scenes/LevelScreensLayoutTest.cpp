@@ -109,6 +109,34 @@ TEST_F(LevelScreensLayoutTest, TheBriefingsPlayStartsTheGame) {
   EXPECT_EQ(PlayerController::Peek()->shots, 1);
 }
 
+TEST_F(LevelScreensLayoutTest, APressHeldWhileTheHandIsEmptyShootsOnceTheBallIsThere) {
+  Load();
+  Frames(3);
+  PlayerController* pc = PlayerController::Peek();
+  ASSERT_NE(pc, nullptr);
+  ASSERT_FALSE(pc->ball) << "the new shooter is still reaching for its first ball";
+  const Vector2 field{Screen::width() * 0.03f, Screen::height() * 0.6f};
+  Input::Push({PointerEvent::Kind::Press, field});
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(pc->ball); }, 2.0f));
+  Frames(1);
+  EXPECT_EQ(pc->ShootState(), 1) << "the held press prepares the shot";
+  Frames(20);
+  Input::Push({PointerEvent::Kind::Release, field});
+  Frames(1);
+  EXPECT_EQ(pc->shots, 1);
+  EXPECT_EQ(GameManager::Instance()->CurrentPhase(), GamePhase::GAME);
+
+  // A press let go before the ball comes is not kept.
+  ASSERT_TRUE(RunUntil([&] { return !pc->ball && pc->ShootState() == 0; }, 3.0f));
+  Input::Push({PointerEvent::Kind::Press, field});
+  Frames(6);
+  Input::Push({PointerEvent::Kind::Release, field});
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(pc->ball); }, 3.0f));
+  Frames(30);
+  EXPECT_EQ(pc->ShootState(), 0);
+  EXPECT_EQ(pc->shots, 1);
+}
+
 TEST_F(LevelScreensLayoutTest, AnAchievementClaimedHerePaysFiftyDiamonds) {
   // No saved states from another run: the list is as authored.
   std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
