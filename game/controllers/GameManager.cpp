@@ -92,6 +92,10 @@ void GameManager::Start() {
   if (CourtManager* courts = CourtManager::Instance()) courts->GenerateCourts();
   Application::SetTargetFrameRate(60);
   audioSource = GetComponent<AudioSource>();
+  // The preference store's counts are repaired at load, like the key store's values.
+  Diamonds();
+  careerPoints();
+  careerShoots();
   if (ProgressionBar* bar = ProgressionBar::Instance())
     bar->UpdateProgression(CurrentLevel(), CurrentProgression(), _LevelDef.CurrentProgressionRequired(), false);
   ChangePhase(GamePhase::MAIN_MENU);
