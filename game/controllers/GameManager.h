@@ -13,6 +13,7 @@
 #include "game/data/SavedProgress.h"
 #include "game/gameplay/LevelShotHooks.h"
 #include "packages/tech/SingletonMB.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Sequence.h"
 
 class AudioClip;
@@ -113,7 +114,7 @@ class GameManager : public SingletonMB<GameManager>, public LevelShotHooks, publ
   void ChangePhase(GamePhase phase) override;
   void GameEnd() override;
   void SetClothColliders(SphereCollider* sphere) override;
-  void AddCareerShoot() override { SetCareerShoots(careerShoots() + 1); }
+  void AddCareerShoot() override { SetCareerShoots(SavedNumber::Add(careerShoots(), 1)); }
   Vector3 PlayerStartPosition() const override { return _PlayerStartPosition; }
   BallLauncher* GetBallLauncher() const override;
   void ShowHint(float accrucy, float pressTime) override;
