@@ -104,6 +104,8 @@ class PlayerController : public Singleton<PlayerController> {
 
  private:
   void RegisterAnimationEvents();
+  // Step 6 of the frame: a release (or, in the guided first shot, a full meter).
+  void HandleRelease(bool released);
   void PlaceFirstPosition();
   void OrbitGroupAndCamera(float degrees);
   // Rotates `t` (position and orientation) about the vertical through target.
