@@ -110,6 +110,16 @@ void HoopGameManager::SetUp() {
   firstPlay = PlayerPrefs::GetInt("firstPlay", 1);
   exp = PlayerPrefs::GetInt("exp", 0);
   level = PlayerPrefs::GetInt("level", 1);
+  if (exp >= 100) {
+    // Experience is kept below a level's worth; a stored value of a level or
+    // more is carried up into the level once, and both are stored.
+    Log::Warning("HoopGameManager: stored exp " + std::to_string(exp) + " is a level or more; carried into the level");
+    level += exp / 100;
+    exp %= 100;
+    PlayerPrefs::SetInt("level", level);
+    PlayerPrefs::SetInt("exp", exp);
+    PlayerPrefs::Save();
+  }
   UpdateExp(0);
   set_highScore(PlayerPrefs::GetInt("highScore", 0));
   careerPoints = PlayerPrefs::GetInt("careerPoints", 0);

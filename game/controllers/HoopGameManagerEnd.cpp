@@ -31,7 +31,8 @@ void HoopGameManager::GameEnd() {
   PlayerPrefs::SetInt("careerShoots", careerShoots);
   PlayerPrefs::SetInt("careerPoints", careerPoints);
 
-  newBest = score > highScore();
+  // The best is the best solo score: a one-on-one neither sets nor beats it.
+  newBest = gameMode == GameMode::single && score > highScore();
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
