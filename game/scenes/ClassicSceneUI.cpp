@@ -151,7 +151,7 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
     auto* reinforcement = rc->AddComponent<ReinforcementController>();
     GameObject* parent = Stretch(scene, "PraiseWords", canvas)->gameObject();
     for (const char* word : {"Nice!", "Great!", "Awesome!", "Splash!", "On fire!"}) {
-      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {900, 140}, word, 100,
+      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {560, 140}, word, 100,
                       TextAnchor::MiddleCenter, kAccent, true);
       reinforcement->_positiveReinforcement.push_back(t->gameObject());
     }
@@ -194,6 +194,8 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   }
   BuildLeaderboard(scene, canvas, manager);
   BuildAchievementsPanel(scene, canvas, manager, reward);
+  // The reward text rises over the panel whose claim paid it: drawn last.
+  reward->transform()->SetAsLastSibling();
 }
 
 }  // namespace GameScenes
