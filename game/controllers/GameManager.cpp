@@ -12,6 +12,7 @@
 #include "game/ui/ProgressionBar.h"
 #include "game/ui/ScoreUI.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/UISounds.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -58,13 +59,17 @@ const MissionData& GameManager::missionData() const {
 }
 
 int GameManager::Diamonds() const { return PlayerPrefs::GetInt("coins", 0); }
-void GameManager::SetDiamonds(int v) { PlayerPrefs::SetInt("coins", v); }
+void GameManager::SetDiamonds(int v) {
+  if (v > Diamonds()) UISounds::PlayCoin();  // paid to the player
+  PlayerPrefs::SetInt("coins", v);
+}
 int GameManager::careerShoots() const { return PlayerPrefs::GetInt("careerShoots", 0); }
 void GameManager::SetCareerShoots(int v) { PlayerPrefs::SetInt("careerShoots", v); }
 int GameManager::careerPoints() const { return PlayerPrefs::GetInt("careerPoints", 0); }
 void GameManager::SetCareerPoints(int v) { PlayerPrefs::SetInt("careerPoints", v); }
 
 void GameManager::SetCoins(float coins) {
+  if (coins > Coins()) UISounds::PlayCoin();  // paid to the player: a level's coins, offline earnings
   if (InGameUI* hud = InGameUI::Instance()) hud->UpdateScore(static_cast<int>(coins));
   progress.SetCoins(coins);
 }

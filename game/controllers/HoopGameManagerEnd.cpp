@@ -4,6 +4,7 @@
 #include "game/controllers/RankManager.h"
 #include "game/data/GameEvent.h"
 #include "game/ui/RankUI.h"
+#include "game/ui/UISounds.h"
 #include "game/ui/WinUI.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -82,6 +83,7 @@ void HoopGameManager::UpdateExp(int value) {
 }
 
 void HoopGameManager::AddCoin(int value) {
+  if (value > 0) UISounds::PlayCoin();
   coins += value;
   if (coinText) coinText->text = std::to_string(coins);
   PlayerPrefs::SetInt("coins", coins);
