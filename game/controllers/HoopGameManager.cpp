@@ -119,8 +119,18 @@ void HoopGameManager::SetUp() {
   // 5. Stored values.
   // Each held in its meaning's range (SavedRanges); a repaired value is written back.
   firstPlay = SavedPref("firstPlay", 1, 0, 1);
-  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxExp);
   level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
+  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxCount);
+  if (exp > SavedRanges::kMaxExp) {
+    // Experience is kept below a level's worth; a stored value of a level or
+    // more is carried up into the level once, and both are stored.
+    Log::Warning("HoopGameManager: stored exp " + std::to_string(exp) + " is a level or more; carried into the level");
+    level = static_cast<int>(std::min<long long>(SavedRanges::kMaxLevel, static_cast<long long>(level) + exp / 100));
+    exp %= 100;
+    PlayerPrefs::SetInt("level", level);
+    PlayerPrefs::SetInt("exp", exp);
+    PlayerPrefs::Save();
+  }
   UpdateExp(0);
   set_highScore(SavedPref("highScore", 0, 0, SavedRanges::kMaxScore));
   careerPoints = SavedPref("careerPoints", 0, 0, SavedRanges::kMaxCount);

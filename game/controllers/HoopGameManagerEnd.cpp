@@ -7,6 +7,7 @@
 #include "game/data/GameEvent.h"
 #include "game/data/SavedRanges.h"
 #include "game/ui/RankUI.h"
+#include "game/ui/UISounds.h"
 #include "game/ui/WinUI.h"
 #include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
@@ -35,7 +36,8 @@ void HoopGameManager::GameEnd() {
   PlayerPrefs::SetInt("careerShoots", careerShoots);
   PlayerPrefs::SetInt("careerPoints", careerPoints);
 
-  newBest = score > highScore();
+  // The best is the best solo score: a one-on-one neither sets nor beats it.
+  newBest = gameMode == GameMode::single && score > highScore();
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
@@ -85,6 +87,7 @@ void HoopGameManager::UpdateExp(int value) {
 }
 
 void HoopGameManager::AddCoin(int value) {
+  if (value > 0) UISounds::PlayCoin();
   coins = SavedNumber::Add(coins, value);
   if (coinText) coinText->text = std::to_string(coins);
   PlayerPrefs::SetInt("coins", coins);
