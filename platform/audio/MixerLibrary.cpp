@@ -37,6 +37,7 @@ bool Open(MixerLibrary& m) {
   m.PlayChannelTimed = &Mix_PlayChannelTimed;
   m.Volume = &Mix_Volume;
   m.Playing = &Mix_Playing;
+  m.SetPostMix = &Mix_SetPostMix;
   return true;
 #else
   void* lib = SDL_LoadObject(BACKSPIN_MIXER_LIBRARY);
@@ -46,7 +47,7 @@ bool Open(MixerLibrary& m) {
             Load(lib, m.FreeChunk, "Mix_FreeChunk") && Load(lib, m.AllocateChannels, "Mix_AllocateChannels") &&
             Load(lib, m.GetChunk, "Mix_GetChunk") && Load(lib, m.HaltChannel, "Mix_HaltChannel") &&
             Load(lib, m.PlayChannelTimed, "Mix_PlayChannelTimed") && Load(lib, m.Volume, "Mix_Volume") &&
-            Load(lib, m.Playing, "Mix_Playing");
+            Load(lib, m.Playing, "Mix_Playing") && Load(lib, m.SetPostMix, "Mix_SetPostMix");
   if (!ok) {
     // Keep the reason: unloading may overwrite it.
     std::string why = SDL_GetError();

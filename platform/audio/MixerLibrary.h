@@ -16,6 +16,7 @@ struct MixerLibrary {
   decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
   decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_SetPostMix) SetPostMix = nullptr;
 
   // Opens the library once; null (with the reason in SDL_GetError) when it
   // cannot be loaded.

@@ -32,15 +32,21 @@ void Edges(std::vector<float>& s) {
   }
 }
 
-std::vector<float> Finish(std::vector<float> s) {
+// Each clip's own gain: its loudest sample lands on `peak`, so that the clips
+// sit together in the mix (and none is clipped when it is made).
+std::vector<float> Finish(std::vector<float> s, float peak) {
   Edges(s);
+  float loudest = 0.0f;
+  for (float v : s) loudest = std::max(loudest, std::fabs(v));
+  if (loudest > 0.0f)
+    for (float& v : s) v *= peak / loudest;
   return s;
 }
 
 // Made when first heard: the length is known before any sample is.
-std::shared_ptr<AudioClip> Make(const std::string& name, float seconds, std::vector<float> (*synthesise)()) {
+std::shared_ptr<AudioClip> Make(const std::string& name, float seconds, std::vector<float> (*synthesise)(), float peak) {
   return AudioClip::Deferred(name, static_cast<int>(static_cast<std::size_t>(seconds * kRateF)), SynthClips::kRate,
-                             [synthesise] { return Finish(synthesise()); });
+                             [synthesise, peak] { return Finish(synthesise(), peak); });
 }
 
 std::vector<float> SwishSamples() {
@@ -114,13 +120,14 @@ std::vector<float> ClickSamples() {
   return s;
 }
 
+
 }  // namespace
 
-std::shared_ptr<AudioClip> SynthClips::Swish() { return Make("swish", 0.42f, SwishSamples); }
-std::shared_ptr<AudioClip> SynthClips::Bounce() { return Make("bounce", 0.3f, BounceSamples); }
-std::shared_ptr<AudioClip> SynthClips::Rim() { return Make("rim", 0.6f, RimSamples); }
-std::shared_ptr<AudioClip> SynthClips::Coin() { return Make("coin", 0.5f, CoinSamples); }
-std::shared_ptr<AudioClip> SynthClips::Click() { return Make("click", 0.035f, ClickSamples); }
+std::shared_ptr<AudioClip> SynthClips::Swish() { return Make("swish", 0.42f, SwishSamples, 0.70f); }
+std::shared_ptr<AudioClip> SynthClips::Bounce() { return Make("bounce", 0.3f, BounceSamples, 0.70f); }
+std::shared_ptr<AudioClip> SynthClips::Rim() { return Make("rim", 0.6f, RimSamples, 0.55f); }
+std::shared_ptr<AudioClip> SynthClips::Coin() { return Make("coin", 0.5f, CoinSamples, 0.60f); }
+std::shared_ptr<AudioClip> SynthClips::Click() { return Make("click", 0.035f, ClickSamples, 0.45f); }
 
 const std::vector<std::string>& SynthClips::Names() {
   static const std::vector<std::string> names{"swish", "bounce", "rim", "coin", "click"};
