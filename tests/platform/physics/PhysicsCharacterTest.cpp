@@ -63,3 +63,33 @@ TEST(PhysicsCharacter, IgnoresTriggersAndBallsButStopsAtWalls) {
   EXPECT_NEAR(go->transform()->position().x, 0.9f - cc->radius - cc->skinWidth, 2e-3f);
   EXPECT_TRUE(cc->collisionFlags() & CharacterController::Sides);
 }
+
+// Resting on the ground skips the sweep; the ground going away or moving must
+// still be noticed.
+TEST(PhysicsCharacter, RestingNoticesTheGroundGoingOrMoving) {
+  FreshScene();
+  GameObject* floor = MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  MakeBox("Ledge", Vector3(0, -2.5f, 0), Vector3(10, 1, 10));
+  auto* go = GameObject::Create("Player");
+  go->transform()->set_position(Vector3(0, 0.2f, 0));
+  Jumper j{go->AddComponent<CharacterController>()};
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 60; ++i) j.Frame(dt);
+  ASSERT_TRUE(j.controller->isGrounded());
+  const float rest = go->transform()->position().y;
+  for (int i = 0; i < 30; ++i) j.Frame(dt);
+  EXPECT_EQ(go->transform()->position().y, rest);
+
+  // Moved down by a metre (the physics step carries the move into the world).
+  floor->transform()->set_position(Vector3(0, -1.5f, 0));
+  Physics::Simulate(dt);
+  for (int i = 0; i < 60; ++i) j.Frame(dt);
+  EXPECT_TRUE(j.controller->isGrounded());
+  EXPECT_NEAR(go->transform()->position().y, rest - 1.0f, 0.02f);
+
+  // Gone: the player falls to the ledge below.
+  Object::DestroyImmediate(floor);
+  for (int i = 0; i < 90; ++i) j.Frame(dt);
+  EXPECT_TRUE(j.controller->isGrounded());
+  EXPECT_NEAR(go->transform()->position().y, rest - 2.0f, 0.02f);
+}
