@@ -5,6 +5,7 @@
 #include "game/data/LevelAccount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/services/Localization.h"
 #include "platform/tween/Tweens.h"
 
 void IncrementalUI::Awake() {
@@ -75,7 +76,7 @@ void IncrementalUI::RefreshState() {
   for (Upgrade which : {Accuracy, CoinBonus, Offline}) {
     int price = Price(*account, *def, which);
     if (Button* b = ButtonOf(which)) b->interactable = coins >= static_cast<float>(price);
-    if (Text* t = LevelLabel(which)) t->text = "lv " + std::to_string(Level(*account, which));
+    if (Text* t = LevelLabel(which)) t->text = Localization::Phrase("lv {0}", {std::to_string(Level(*account, which))});
     if (Text* t = PriceLabel(which)) t->text = std::to_string(price);
   }
   int offer = -1;

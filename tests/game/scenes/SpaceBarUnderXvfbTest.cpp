@@ -2,6 +2,11 @@
 // xdotool, held for the meter's rise and released, launches a ball as a held
 // mouse button does.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "ClassicSceneFixture.h"
 #include "platform/app/Application.h"
@@ -24,7 +29,25 @@ int LaunchedBalls() {
 
 class KeysUnderXvfb : public ClassicSceneTest {};
 
-TEST_F(KeysUnderXvfb, SpaceBarHeldAndReleasedLaunchesABall) {
+// The window's GL resources outlive its context in the engine's caches, so the
+// windowed run goes in a process of its own: a later picture in this process
+// stays unaffected. The run itself is the disabled test below.
+TEST(KeysUnderXvfbRun, SpaceBarHeldAndReleasedLaunchesABall) {
+  if (!XvfbServer::Available(true)) GTEST_SKIP() << "needs Xvfb and xdotool";
+  std::string log = ::testing::TempDir() + "keys_under_xvfb_" + std::to_string(getpid()) + ".txt";
+  std::string cmd = "/proc/" + std::to_string(getpid()) +
+                    "/exe --gtest_also_run_disabled_tests --gtest_filter=KeysUnderXvfb.DISABLED_SpaceBarInAWindow >'" +
+                    log + "' 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream in(log);
+  std::stringstream out;
+  out << in.rdbuf();
+  std::remove(log.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.str();
+  EXPECT_NE(out.str().find("[  PASSED  ] 1 test"), std::string::npos) << out.str();
+}
+
+TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
   if (!XvfbServer::Available(true)) GTEST_SKIP() << "needs Xvfb and xdotool";
   XvfbServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
