@@ -29,6 +29,15 @@ bool WriteFully(int fd, const std::string& data) {
   return true;
 }
 
+std::function<void()>& ChangeListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+void Changed() {
+  if (auto& listener = ChangeListener()) listener();
+}
+
 // Makes the rename itself durable; a failure here is not fatal (the file is in place).
 void SyncDirectoryOf(const std::string& path) {
   std::string dir = fs::path(path).parent_path().string();
@@ -64,6 +73,7 @@ bool Files::WriteAtomic(const std::string& path, const std::string& contents) {
     return false;
   }
   SyncDirectoryOf(path);
+  Changed();
   return true;
 }
 
@@ -97,11 +107,12 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::Delete(const std::string& path) {
   std::error_code ec;
-  fs::remove(path, ec);
+  bool removed = fs::remove(path, ec);
   if (ec) {
     Log::Error("Files: cannot delete " + path + ": " + ec.message());
     return false;
   }
+  if (removed) Changed();
   return true;
 }
 
@@ -134,5 +145,8 @@ std::string Files::SetAside(const std::string& path) {
     return "";
   }
   SyncDirectoryOf(path);
+  Changed();
   return target;
 }
+
+void Files::SetChangeListener(std::function<void()> listener) { ChangeListener() = std::move(listener); }

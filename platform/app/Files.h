@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,4 +28,9 @@ class Files {
   // "<path>.corrupt", or "<path>.corrupt-N" when that name is taken.
   // Returns the new path, or "" when the rename failed.
   static std::string SetAside(const std::string& path);
+
+  // Called after every change these helpers made on the disk (a replaced,
+  // deleted or set-aside file). The browser build copies the data folder to
+  // its lasting storage from here; empty by default.
+  static void SetChangeListener(std::function<void()> listener);
 };
