@@ -43,11 +43,17 @@ function(backspin_web_executable target)
     "-sEXPORTED_FUNCTIONS=_main,_backspin_state"
     "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,addRunDependency,removeRunDependency"
     ${preload})
-  set(page_files index.html backspin-page.js)
-  foreach(f IN LISTS page_files)
-    add_custom_command(TARGET ${target} POST_BUILD
+  # The page beside the code, copied again whenever it changes.
+  set(page)
+  foreach(f index.html backspin-page.js)
+    add_custom_command(OUTPUT ${BACKSPIN_WEB_OUT}/${f} DEPENDS ${CMAKE_SOURCE_DIR}/web/${f}
       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${BACKSPIN_WEB_OUT}/${f})
+    list(APPEND page ${BACKSPIN_WEB_OUT}/${f})
   endforeach()
+  add_custom_target(${target}_page ALL DEPENDS ${page})
+  # The data file holds the assets: a changed asset links again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
   
 endfunction()
 

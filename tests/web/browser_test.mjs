@@ -120,7 +120,7 @@ try {
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check('canvas at the device pixel ratio', size[0] === 1170 && size[1] === 2532, size.join('x'));
     const png = path.join(webDir, 'screenshot-phone.png');
-    await page.locator('#canvas').screenshot({path: png});
+    await page.locator('#canvas').screenshot({path: png, scale: 'css'});
     // A blank or error page has a handful of colours; the court has many.
     const look = await page.evaluate(() => {
       const c = document.createElement('canvas');
@@ -143,8 +143,13 @@ try {
     check('no page errors', errors.length === 0, errors.join('; '));
   });
 
-  // 2. A touch hold of 0.35 s and a release on the field shoots a ball.
+  // 2. A touch hold of 0.35 s and a release on the field shoots a ball, and the
+  //    phone vibrates with the effect table's durations.
   await step('touch shot', async (context) => {
+    await context.addInitScript(() => {
+      window.vibrations = [];
+      navigator.vibrate = (p) => { window.vibrations.push(Array.isArray(p) ? p : [p]); return true; };
+    });
     const {page} = await open(context, `?scene=Classic&seed=${seed}`);
     await waitState(page, (s) => s.shots === 0 && s.frame > 60, 60000, 'the shooter');
     // Frame time in this browser, drawing every frame at the phone's size.
@@ -165,6 +170,24 @@ try {
       s = await waitState(page, (x) => x.shots > 0, 8000, 'the shot').catch(() => state(page));
     }
     check('a touch hold and release shoots', s && s.shots > 0, `shots ${s && s.shots}`);
+    // Success, Failure, light, medium and heavy pulses (20, 40 and 80 ms).
+    const table = ['20,20,80', '40,20,40,20,80,20,20', '20', '40', '80', '80,20,40'];
+    const felt = await page.evaluate(() => window.vibrations.map((p) => p.join(',')));
+    check('haptics reach navigator.vibrate', felt.length > 0 && felt.every((p) => table.includes(p)), felt.join(' | '));
+  });
+
+  // A browser without WebGL 2 gets a message, not a blank page.
+  await step('no WebGL 2', async (context) => {
+    await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : get.call(this, type, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(base);
+    const text = await page.locator('#message').textContent({timeout: 10000});
+    check('no WebGL 2: a clear message', /needs WebGL 2/.test(text) && await page.locator('#message').isVisible(), text);
   });
 
   // 3. A whole solo game to its report, then the best score after a reload.
