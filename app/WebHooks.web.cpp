@@ -25,8 +25,8 @@ struct WebBackends {
 } webBackends;
 }  // namespace
 
-// {"frame":N,"scene":"Classic","shots":N,"best":N}; shots and best are -1
-// outside the classic scene.
+// {"frame":N,"scene":"Classic","shots":N,"best":N,"focused":true}; shots and
+// best are -1 outside the classic scene.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* backspin_state() {
   static std::string text;
   nlohmann::ordered_json j;
@@ -36,6 +36,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* backspin_state() {
   HoopGameManager* m = HoopGameManager::Instance();
   j["shots"] = m ? m->shoots : -1;
   j["best"] = m ? m->highScore() : -1;
+  j["focused"] = Application::isFocused();
   text = j.dump();
   return text.c_str();
 }

@@ -56,12 +56,13 @@
     // Memory -> IndexedDB; a call while one is running runs once more after it.
     backspinSave: function () {
       if (saving) { saveAgain = true; return; }
-      saving = true;
-      Module.FS.syncfs(false, function (err) {
+      saving = window.backspinSaving = true;
+      Module.FS.syncfs(false, function (err) {  // false: memory -> IndexedDB
         saving = false;
         if (err) console.error('backspin: saving failed', err);
         else window.backspinSaves++;
         if (saveAgain) { saveAgain = false; Module.backspinSave(); }
+        else window.backspinSaving = false;
       });
     },
     print: function (line) {

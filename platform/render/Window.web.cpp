@@ -31,6 +31,7 @@ struct WebLoop {
   bool fingerDown = false;
   int finger = 0;
   bool audioTried = false;
+  bool software = false;      // a software rasteriser behind WebGL
   int frames = 0;
   double frameMsSum = 0;
   int frameMsCount = 0;
@@ -58,8 +59,10 @@ void UpdateSize() {
   emscripten_set_canvas_element_size(kCanvas, w, h);
   Screen::SetSize(w, h);
   // Past twice the CSS size the 3D pass gains little a phone's eye can see and
-  // costs the square of it: draw it at two device pixels per CSS pixel at most.
-  float scale = l.options.renderScale > 0 ? l.options.renderScale : static_cast<float>(std::min(1.0, 2.0 / ratio));
+  // costs the square of it: draw it at two device pixels per CSS pixel at most,
+  // one on a software rasteriser (as the desktop halves it there).
+  double perCss = l.software ? 1.0 : 2.0;
+  float scale = l.options.renderScale > 0 ? l.options.renderScale : static_cast<float>(std::min(1.0, perCss / ratio));
   Renderer::set_renderScale(scale);
 }
 
@@ -149,6 +152,7 @@ void Frame() {
   auto& l = L();
   if (Application::quitRequested()) {
     Engine::Quit();
+    EM_ASM({ Module.backspinStopped = true; });
     WebStorage::Save();
     emscripten_cancel_main_loop();
     return;
@@ -159,12 +163,12 @@ void Frame() {
     l.last = now;
     return;
   }
-  // A fixed-step run (the page's autoplay) plays as many 1/60 s frames as fit
-  // in the browser's frame and draws the last: the same frames as a headless
-  // run, so the same match, only faster.
+  // A fixed-step run (the page's autoplay) plays 1/60 s frames for up to 50 ms
+  // of each animation frame and draws the last: the same frames as a headless
+  // run, so the same match, only faster (a software rasteriser draws slowly).
   if (EM_ASM_INT({ return Module.backspinFixedStep ? 1 : 0; })) {
     int ticks = 0;
-    while (ticks < 60 && emscripten_get_now() - now < 24.0 && !Application::quitRequested()) {
+    while (ticks < 240 && emscripten_get_now() - now < 50.0 && !Application::quitRequested()) {
       TickOnce(kFixedFrameTime, false);
       ++ticks;
     }
@@ -207,6 +211,15 @@ bool Open() {
     return false;
   }
   emscripten_webgl_make_context_current(l.context);
+  // WebGL names its renderer only through this extension (where the browser
+  // still answers it).
+  l.software = EM_ASM_INT({
+    var gl = GLctx;
+    var ext = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+  }) != 0;
+  if (l.software) Log::Info("Software rasteriser behind WebGL: drawing the 3D view at the page's CSS size");
   UpdateSize();
   if (!Renderer::Init(GetProc)) {
     Log::Error("The renderer could not start");
@@ -232,7 +245,6 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   l.afterFrame = std::move(afterFrame);
   WebStorage::Install();
   if (!Open()) return 1;
-  if (Renderer::softwareRenderer()) Log::Info("Software rasteriser behind WebGL");
   Engine::SetFocus(true);
   EmscriptenVisibilityChangeEvent visibility{};
   l.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;

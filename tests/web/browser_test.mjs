@@ -83,10 +83,10 @@ const webFiles = (page) => page.evaluate(() => {
   return out;
 });
 
-// Runs until the page has written its saves to IndexedDB after the run ended.
+// Waits for the autoplay run to end and its last saves to reach IndexedDB.
 async function waitSaved(page) {
-  const before = await page.evaluate(() => window.backspinSaves);
-  await page.waitForFunction((n) => window.backspinSaves > n, before, {timeout: 30000}).catch(() => {});
+  await page.waitForFunction(() => Module.backspinStopped && !window.backspinSaving && window.backspinSaves > 0, null,
+                             {timeout: 120000});
 }
 
 const server = await startServer(webDir, '127.0.0.1', 0);
@@ -164,8 +164,12 @@ try {
     const point = {x: 195, y: 316};  // open court above the shooter, no widget there
     let s = null;
     for (let attempt = 0; attempt < 3 && !(s && s.shots > 0); ++attempt) {
+      // Held 0.35 s, and past at least one frame: a loaded machine's slow
+      // frames must not see the press and the release at once.
+      const pressed = (await state(page)).frame;
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
       await page.waitForTimeout(350);
+      await waitState(page, (x) => x.frame > pressed + 1, 5000, 'a frame with the press');
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
       s = await waitState(page, (x) => x.shots > 0, 8000, 'the shot').catch(() => state(page));
     }
@@ -173,6 +177,19 @@ try {
     // Success, Failure, light, medium and heavy pulses (20, 40 and 80 ms).
     const table = ['20,20,80', '40,20,40,20,80,20,20', '20', '40', '80', '80,20,40'];
     const felt = await page.evaluate(() => window.vibrations.map((p) => p.join(',')));
+    // The tab hides: the game loses focus and the data folder goes to IndexedDB.
+    const saves = await page.evaluate(() => window.backspinSaves);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const away = await waitState(page, (x) => !x.focused, 5000, 'focus loss');
+    await page.waitForFunction((n) => window.backspinSaves > n, saves, {timeout: 10000});
+    await setHidden(false);
+    const back = await waitState(page, (x) => x.focused && x.frame > away.frame, 5000, 'focus back');
+    check('a hidden tab loses focus and saves; it comes back', !away.focused && back.focused);
     check('haptics reach navigator.vibrate', felt.length > 0 && felt.every((p) => table.includes(p)), felt.join(' | '));
   });
 
@@ -223,7 +240,8 @@ try {
     const files = await webFiles(page);
     // The offline-earnings key holds the clock's time, which no two runs share.
     const names = Object.keys(level.files).filter((n) => n !== 'OFFLINETIME_PREF.kestrowsave').sort();
-    const differ = names.filter((n) => !files[n] || Buffer.compare(Buffer.from(files[n]), level.files[n]) !== 0);
+    const differ = names.filter((n) => !files[n] || Buffer.compare(Buffer.from(files[n]), level.files[n]) !== 0)
+                        .map((n) => `${n} (${files[n] ? files[n].length : 'missing'} / ${level.files[n].length} bytes)`);
     check('key files after a reload equal the desktop build\'s', names.length >= 3 && differ.length === 0,
           `${names.length} files${differ.length ? ', differing: ' + differ.join(' ') : ''}`);
   });
