@@ -69,7 +69,7 @@ build_deps() {
     [ -n "$(source_dir 'libsdl2-2*' 2>/dev/null)" ] || (mkdir -p "$deps/src" && cd "$deps/src" && apt-get source -qq libsdl2)
     local sdl; sdl=$(source_dir 'libsdl2-2*')
     echo "web: building SDL2 from $(basename "$sdl")"
-    emcmake cmake -S "$sdl" -B "$deps/build/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
+    emcmake cmake -C "$root/cmake/sdl2-emscripten-checks.cmake" -S "$sdl" -B "$deps/build/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
       -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$deps/sdl2-configure.log" 2>&1 ||
       { tail -30 "$deps/sdl2-configure.log"; exit 1; }
     emmake make -C "$deps/build/sdl2" -j "$jobs" install >"$deps/sdl2-build.log" 2>&1 ||

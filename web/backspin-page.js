@@ -28,6 +28,7 @@
     var value = params.get(name);
     if (value !== null && value !== '') args.push('--' + name, value);
   });
+  if (params.has('verbose')) args.push('--verbose');  // development log lines in the console
   var autoplay = params.has('autoplay');
   if (autoplay) args.push('--report', 'json');
 
