@@ -120,6 +120,7 @@ void GameManager::GameBegin() {
     Object::Destroy(old);
   }
   _PlayerGroup = nullptr;
+  ++gameNumber_;
   levelProgressionPoints = 0;
   if (ProgressionBar* bar = ProgressionBar::Instance())
     bar->UpdateProgression(CurrentLevel(), CurrentProgression(), _LevelDef.CurrentProgressionRequired(), false);
@@ -217,12 +218,12 @@ void GameManager::AddScore(int index) {
   if (lastAccuracy > 0.98f) {
     levelProgressionPoints += 1;
     at(index) = 2;
-    if (index > 0 && at(index - 1) != 2) {
+    if (index > 0 && at(index - 1) != 2)
       perfectInArow = 1;
-    } else {
+    else
       perfectInArow += 1;
-      maxPerfectInArow = std::max(maxPerfectInArow, perfectInArow);
-    }
+    // A run of one is a run: a lone perfect meets a goal of one in a row.
+    maxPerfectInArow = std::max(maxPerfectInArow, perfectInArow);
     base = 2;
     kind = SCORE_TYPE::perfect;
   } else {
@@ -238,6 +239,7 @@ void GameManager::AddScore(int index) {
   int points = base;
   if (index > 0 && at(index - 1) == 0) {
     pointsInArow = 1;
+    maxPointsInArow = std::max(maxPointsInArow, pointsInArow);
   } else {
     pointsInArow += 1;
     maxPointsInArow = std::max(maxPointsInArow, pointsInArow);
@@ -256,6 +258,22 @@ void GameManager::AddScore(int index) {
     if (ReinforcementController* praise = ReinforcementController::Instance()) praise->ShowPositive(0);
   Log::Info(std::to_string(shots) + " " + std::to_string(levelProgressionPoints) + " " + std::to_string(moneyBalls) +
             " " + std::to_string(pointsInArow) + " " + std::to_string(perfectInArow));
+  if (ParticleSystem* burst = shotParticle.get()) burst->Play();
+}
+
+void GameManager::MissBall(int index) {
+  if (index < 0 || index >= kBallSlots)
+    Log::Warning("GameManager: miss of ball " + std::to_string(index) + ", outside the game's 25 balls");
+}
+
+void GameManager::AddScore() {
+  PlaySound(throughNetAudio);
+  if (lastAccuracy > 0.9f) {
+    SetCurrentScore(_currentScore + 3);
+    levelProgressionPoints += 1;
+  } else {
+    SetCurrentScore(_currentScore + 1);
+  }
   if (ParticleSystem* burst = shotParticle.get()) burst->Play();
 }
 
