@@ -113,12 +113,20 @@ TEST_F(ClassicSoundTest, PerfectSoloGameIsMixedWithoutClippingAndClicksAndChimes
   ASSERT_EQ(m->coins, coins + 50);
   for (int i = 0; i < 60; ++i) Tick();
   AudioDevice::Close();
+  const long long mixed = AudioDevice::mixedFrames();
 
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::int16_t> s(bytes.size() / 2);
   std::memcpy(s.data(), bytes.data(), s.size() * 2);
-  ASSERT_GT(static_cast<long long>(s.size()) / 2, paid + 22050) << "the whole run was mixed";
+  // The device mixes a buffer or two before the mixer's clock starts: the file
+  // is that much ahead of it.
+  const long long shift = static_cast<long long>(s.size()) / 2 - mixed;
+  ASSERT_GE(shift, 0);
+  ASSERT_LT(shift, 44100);
+  for (long long& at : clicks) at += shift;
+  const long long paidAt = paid + shift;
+  ASSERT_GT(static_cast<long long>(s.size()) / 2, paidAt + 22050) << "the whole run was mixed";
   int full = 0, peak = 0;
   for (std::int16_t v : s) {
     if (v >= 32767 || v <= -32767) ++full;
@@ -133,9 +141,9 @@ TEST_F(ClassicSoundTest, PerfectSoloGameIsMixedWithoutClippingAndClicksAndChimes
     EXPECT_GT(during, 20.0 * before + 1e-5) << "click at frame " << at;
   }
   // The chime's two notes (B5, E6) in the half second after the claim.
-  EXPECT_GT(Tone(s, paid, 22050, 1318.51), 1e-4);
-  EXPECT_GT(Tone(s, paid, 22050, 1318.51), 20.0 * Tone(s, paid - 30000, 22050, 1318.51));
-  EXPECT_GT(Tone(s, paid, 4000, 987.77), 1e-4);
+  EXPECT_GT(Tone(s, paidAt, 22050, 1318.51), 1e-4);
+  EXPECT_GT(Tone(s, paidAt, 22050, 1318.51), 20.0 * Tone(s, paidAt - 30000, 22050, 1318.51));
+  EXPECT_GT(Tone(s, paidAt, 4000, 987.77), 1e-4);
 }
 
 // The same claim with the sound setting off: neither the click nor the chime plays.
