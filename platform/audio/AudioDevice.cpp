@@ -84,7 +84,6 @@ void AudioDevice::Close() {
   auto& s = S();
   if (!s.open) return;
   Mix_HaltChannel(-1);
-  Mix_SetPostMix(nullptr, nullptr);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
