@@ -25,12 +25,13 @@ struct WebBackends {
 } webBackends;
 }  // namespace
 
-// {"frame":N,"scene":"Classic","shots":N,"best":N,"focused":true}; shots and
+// {"frame":N,"time":S,"scene":"Classic","shots":N,"best":N,"focused":true}; shots and
 // best are -1 outside the classic scene.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* backspin_state() {
   static std::string text;
   nlohmann::ordered_json j;
   j["frame"] = Time::frameCount();
+  j["time"] = Time::time();
   Scene* scene = SceneManager::GetActiveScene();
   j["scene"] = scene ? scene->name() : "";
   HoopGameManager* m = HoopGameManager::Instance();

@@ -174,8 +174,9 @@ void Frame() {
     }
     TickOnce(kFixedFrameTime, true);
   } else {
-    // A long gap (a debugger, a stalled tab) must not become one huge step.
-    float dt = static_cast<float>(std::clamp((now - l.last) / 1000.0, 0.0, 0.25));
+    // Below 10 frames a second (a stalled tab, a busy machine) game time runs
+    // slower than the clock rather than in leaps: a held press keeps its length.
+    float dt = static_cast<float>(std::clamp((now - l.last) / 1000.0, 0.0, 0.1));
     TickOnce(dt, true);
   }
   l.last = now;

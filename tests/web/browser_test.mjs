@@ -53,13 +53,13 @@ function gzipSize(port, file) {
 
 const state = (page) => page.evaluate(() => (window.Module && Module._backspin_state ? JSON.parse(Module.UTF8ToString(Module._backspin_state())) : null));
 
-async function waitState(page, predicate, timeoutMs, what) {
+async function waitState(page, predicate, timeoutMs, what, pollMs = 100) {
   const end = Date.now() + timeoutMs;
   let s = null;
   while (Date.now() < end) {
     s = await state(page).catch(() => null);
     if (s && predicate(s)) return s;
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(pollMs);
   }
   throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
 }
@@ -143,6 +143,13 @@ try {
     check('no page errors', errors.length === 0, errors.join('; '));
   });
 
+  // The cohort in the query reaches the start-up loader, as --cohort does.
+  await step('cohort', async (context) => {
+    const {page} = await open(context, `?cohort=NewProgression&seed=${seed}`);
+    const s = await waitState(page, (x) => x.scene === 'Levels', 60000, 'the level scene');
+    check('?cohort=NewProgression starts the level variant', s.scene === 'Levels', s.scene);
+  });
+
   // 2. A touch hold of 0.35 s and a release on the field shoots a ball, and the
   //    phone vibrates with the effect table's durations.
   await step('touch shot', async (context) => {
@@ -164,12 +171,12 @@ try {
     const point = {x: 195, y: 316};  // open court above the shooter, no widget there
     let s = null;
     for (let attempt = 0; attempt < 3 && !(s && s.shots > 0); ++attempt) {
-      // Held 0.35 s, and past at least one frame: a loaded machine's slow
+      // Held 0.35 s of the clock and of game time: a loaded machine's slow
       // frames must not see the press and the release at once.
-      const pressed = (await state(page)).frame;
+      const pressed = (await state(page)).time;
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
       await page.waitForTimeout(350);
-      await waitState(page, (x) => x.frame > pressed + 1, 5000, 'a frame with the press');
+      await waitState(page, (x) => x.time >= pressed + 0.35, 10000, 'the hold', 10);
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
       s = await waitState(page, (x) => x.shots > 0, 8000, 'the shot').catch(() => state(page));
     }
