@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/StderrCapture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
@@ -48,15 +49,21 @@ bool TryOpen() {
 bool AudioDevice::Open() {
   auto& s = S();
   if (s.open) return true;
+  // The sound libraries report a missing card on standard error, a line per
+  // probe: keep them off the terminal and in the log.
+  StderrCapture capture;
   bool ok = TryOpen();
+  std::string reason = ok ? "" : SDL_GetError();
+  bool silent = false;
   if (!ok && MixerLibrary::Get() && !std::getenv("SDL_AUDIODRIVER")) {
     // No sound card: the dummy driver keeps the mixer (and its timing) alive.
-    Log::Info(std::string("No sound device (") + SDL_GetError() + "); using the silent driver");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ok = TryOpen();
+    ok = silent = TryOpen();
   }
+  std::string mixerError = ok ? "" : SDL_GetError();
+  capture.FinishToLog("audio: ");
   if (!ok) {
-    Log::Warning(std::string("Sound is off: ") + SDL_GetError());
+    Log::Warning("Sound is off: " + mixerError);
     return false;
   }
   const MixerLibrary* mix = MixerLibrary::Get();
@@ -69,7 +76,10 @@ bool AudioDevice::Open() {
   s.open = true;
   ++s.generation;
   mix->Volume(-1, static_cast<int>(channelGain() * MIX_MAX_VOLUME));
-  Log::Info("Sound device open (" + s.driver + ")");
+  if (silent)
+    Log::Info("No sound device (" + reason + "): playing silently");
+  else
+    Log::Info("Sound device open (" + s.driver + ")");
   return true;
 }
 
@@ -78,7 +88,6 @@ void AudioDevice::Close() {
   if (!s.open) return;
   const MixerLibrary* mix = MixerLibrary::Get();
   mix->HaltChannel(-1);
-  mix->SetPostMix(nullptr, nullptr);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
   mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

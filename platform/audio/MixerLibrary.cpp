@@ -38,6 +38,7 @@ bool Open(MixerLibrary& m) {
   m.Volume = &Mix_Volume;
   m.Playing = &Mix_Playing;
   m.SetPostMix = &Mix_SetPostMix;
+  m.Linked_Version = &Mix_Linked_Version;
   return true;
 #else
   void* lib = SDL_LoadObject(BACKSPIN_MIXER_LIBRARY);
@@ -47,7 +48,8 @@ bool Open(MixerLibrary& m) {
             Load(lib, m.FreeChunk, "Mix_FreeChunk") && Load(lib, m.AllocateChannels, "Mix_AllocateChannels") &&
             Load(lib, m.GetChunk, "Mix_GetChunk") && Load(lib, m.HaltChannel, "Mix_HaltChannel") &&
             Load(lib, m.PlayChannelTimed, "Mix_PlayChannelTimed") && Load(lib, m.Volume, "Mix_Volume") &&
-            Load(lib, m.Playing, "Mix_Playing") && Load(lib, m.SetPostMix, "Mix_SetPostMix");
+            Load(lib, m.Playing, "Mix_Playing") && Load(lib, m.SetPostMix, "Mix_SetPostMix") &&
+            Load(lib, m.Linked_Version, "Mix_Linked_Version");
   if (!ok) {
     // Keep the reason: unloading may overwrite it.
     std::string why = SDL_GetError();

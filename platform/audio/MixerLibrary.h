@@ -17,6 +17,7 @@ struct MixerLibrary {
   decltype(&Mix_Volume) Volume = nullptr;
   decltype(&Mix_Playing) Playing = nullptr;
   decltype(&Mix_SetPostMix) SetPostMix = nullptr;
+  decltype(&Mix_Linked_Version) Linked_Version = nullptr;
 
   // Opens the library once; null (with the reason in SDL_GetError) when it
   // cannot be loaded.
