@@ -9,6 +9,7 @@
 #include "game/controllers/ReinforcementController.h"
 #include "game/controllers/TutorialManager.h"
 #include "game/data/GameEvent.h"
+#include "game/data/SavedRanges.h"
 #include "game/gameplay/BallLauncher.h"
 #include "game/gameplay/BallPool.h"
 #include "game/ui/RankUI.h"
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -24,10 +26,19 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace {
+// A saved int held in [lo, hi]; a repaired value is stored back.
+int SavedPref(const char* key, int defaultValue, int lo, int hi) {
+  const int stored = PlayerPrefs::GetInt(key, defaultValue);
+  const int sound = SavedNumber::InRange(key, static_cast<long long>(stored), lo, hi);
+  if (sound != stored) PlayerPrefs::SetInt(key, sound);
+  return sound;
+}
+
 constexpr int kSkyCandidates = 5;
 
 void Activate(GameObject* go, bool active) {
@@ -107,26 +118,27 @@ void HoopGameManager::SetUp() {
   audioSource = GetComponent<AudioSource>();
 
   // 5. Stored values.
-  firstPlay = PlayerPrefs::GetInt("firstPlay", 1);
-  exp = PlayerPrefs::GetInt("exp", 0);
-  level = PlayerPrefs::GetInt("level", 1);
-  if (exp >= 100) {
+  // Each held in its meaning's range (SavedRanges); a repaired value is written back.
+  firstPlay = SavedPref("firstPlay", 1, 0, 1);
+  level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
+  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxCount);
+  if (exp > SavedRanges::kMaxExp) {
     // Experience is kept below a level's worth; a stored value of a level or
     // more is carried up into the level once, and both are stored.
     Log::Warning("HoopGameManager: stored exp " + std::to_string(exp) + " is a level or more; carried into the level");
-    level += exp / 100;
+    level = static_cast<int>(std::min<long long>(SavedRanges::kMaxLevel, static_cast<long long>(level) + exp / 100));
     exp %= 100;
     PlayerPrefs::SetInt("level", level);
     PlayerPrefs::SetInt("exp", exp);
     PlayerPrefs::Save();
   }
   UpdateExp(0);
-  set_highScore(PlayerPrefs::GetInt("highScore", 0));
-  careerPoints = PlayerPrefs::GetInt("careerPoints", 0);
-  careerShoots = PlayerPrefs::GetInt("careerShoots", 0);
-  coins = PlayerPrefs::GetInt("coins", 0);
+  set_highScore(SavedPref("highScore", 0, 0, SavedRanges::kMaxScore));
+  careerPoints = SavedPref("careerPoints", 0, 0, SavedRanges::kMaxCount);
+  careerShoots = SavedPref("careerShoots", 0, 0, SavedRanges::kMaxCount);
+  coins = SavedPref("coins", 0, 0, SavedRanges::kMaxCount);
   SetText(coinText, std::to_string(coins));
-  SetText(textHighScore, "HighScore: " + std::to_string(highScore()));
+  SetText(textHighScore, Localization::Phrase("HighScore: {0}", {std::to_string(highScore())}));
 
   // 6-7. The first play opens on the press prompt instead of the menu.
   set_ShowingMainMenu(firstPlay != 1);
@@ -140,11 +152,11 @@ void HoopGameManager::SetUp() {
 
   // 8.
   if (controlType == ControlType::DoubleTap) {
-    SetText(textTutorial1, "Tap to jump");
-    SetText(textTutorial2, "Tap again to shoot when close to the apex");
+    SetText(textTutorial1, Localization::Phrase("Tap to jump"));
+    SetText(textTutorial2, Localization::Phrase("Tap again to shoot when close to the apex"));
   } else {
-    SetText(textTutorial1, "Press and Hold");
-    SetText(textTutorial2, "Release when the bar is full!\n\nThat' it! ");
+    SetText(textTutorial1, Localization::Phrase("Press and Hold"));
+    SetText(textTutorial2, Localization::Phrase("Release when the bar is full!\n\nThat' it! "));
   }
 
   // 9-11.
@@ -250,7 +262,7 @@ void HoopGameManager::AddScore(int index, bool isBonus) {
     PlaySound(throughNetAudio);
     *slot = 1;
     ++shoots;
-    ++careerPoints;
+    careerPoints = SavedNumber::Add(careerPoints, 1);
     if (index > 19 || (index + 1) % 5 == 0) {
       ++score;
       ++money;
@@ -377,11 +389,11 @@ void HoopGameManager::ShowHint(float accrucy, float pressTime) {
   }
   const double a = accrucy, t = pressTime, jt = jumpTimer;
   if (a > 0.99)
-    ShowHint("Perfect");
+    ShowHint(Localization::Phrase("Perfect"));
   else if (t > 1.1 * jt)
-    ShowHint("Slow");
+    ShowHint(Localization::Phrase("Slow"));
   else if (t < 0.9 * jt)
-    ShowHint("Fast");
+    ShowHint(Localization::Phrase("Fast"));
 }
 
 void HoopGameManager::ShowHint(const std::string& text) {
@@ -390,7 +402,7 @@ void HoopGameManager::ShowHint(const std::string& text) {
   StartSequence(SHowHintCO());
 }
 
-void HoopGameManager::ShowTooSlow() { ShowHint("Too Slow"); }
+void HoopGameManager::ShowTooSlow() { ShowHint(Localization::Phrase("Too Slow")); }
 
 Sequence HoopGameManager::SHowHintCO() {
   co_await Wait(1.5f);

@@ -1,15 +1,20 @@
+#include <algorithm>
+
 #include "game/controllers/AiPlayerController.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/PlayerController.h"
 #include "game/controllers/RankManager.h"
 #include "game/data/GameEvent.h"
+#include "game/data/SavedRanges.h"
 #include "game/ui/RankUI.h"
 #include "game/ui/UISounds.h"
 #include "game/ui/WinUI.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -28,7 +33,7 @@ void HoopGameManager::GameEnd() {
   firstPlay = 0;
   PlayerPrefs::SetInt("firstPlay", 0);
   gameStatus = 0;
-  careerShoots += kCareerShotsPerMatch;
+  careerShoots = SavedNumber::Add(careerShoots, kCareerShotsPerMatch);
   PlayerPrefs::SetInt("careerShoots", careerShoots);
   PlayerPrefs::SetInt("careerPoints", careerPoints);
 
@@ -37,7 +42,7 @@ void HoopGameManager::GameEnd() {
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
-    if (textHighScore) textHighScore->text = "HighScore: " + std::to_string(score);
+    if (textHighScore) textHighScore->text = Localization::Phrase("HighScore: {0}", {std::to_string(score)});
   }
   PlayerPrefs::Save();
 
@@ -70,21 +75,21 @@ Sequence HoopGameManager::GameEndCO() {
 }
 
 void HoopGameManager::UpdateExp(int value) {
-  exp += value;
+  exp = SavedNumber::Add(exp, value);
   if (exp >= kExpPerLevel) {
     exp -= kExpPerLevel;
-    ++level;
+    level = std::min(level + 1, SavedRanges::kMaxLevel);
     PlayerPrefs::SetInt("level", level);
     RankManager::GenerateNewRanks();
   }
   if (value > 0) PlayerPrefs::SetInt("exp", exp);
-  if (levelText) levelText->text = "Level " + std::to_string(level);
+  if (levelText) levelText->text = Localization::Phrase("Level {0}", {std::to_string(level)});
   if (levelSlider) levelSlider->set_value(static_cast<float>(exp) / kExpPerLevel);
 }
 
 void HoopGameManager::AddCoin(int value) {
   if (value > 0) UISounds::PlayCoin();
-  coins += value;
+  coins = SavedNumber::Add(coins, value);
   if (coinText) coinText->text = std::to_string(coins);
   PlayerPrefs::SetInt("coins", coins);
   PlayerPrefs::Save();

@@ -1,5 +1,7 @@
 #include "game/scenes/SceneKit.h"
 
+#include "platform/services/Localization.h"
+
 #include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
@@ -140,6 +142,10 @@ Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 a
   img->color = color;
   img->cornerRadius = cornerRadius;
   return img;
+}
+
+std::string Phrase(const std::string& name, std::initializer_list<std::string> args) {
+  return Localization::Phrase(name, args);
 }
 
 Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,

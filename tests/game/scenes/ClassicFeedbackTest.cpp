@@ -98,12 +98,12 @@ TEST_F(ClassicSceneTest, PraiseWordStandsBesideTheShooter) {
   EXPECT_LT(std::hypot(first.x - head.x, first.y - head.y), 200.0f) << head.x << ", " << head.y;
 
   // The shooter steps a little to its left: the word follows.
-  pc->transform()->set_position(pc->transform()->position() - 0.1f * pc->transform()->right());
+  pc->transform()->set_position(pc->transform()->position() - 0.05f * pc->transform()->right());
   const Vector2 second = shownWordAt();
   const Vector3 moved = Camera::main()->WorldToScreenPoint(praise->transform()->position());
   EXPECT_NEAR(second.x, moved.x, 2.0f);
   EXPECT_NEAR(second.y, moved.y, 2.0f);
-  EXPECT_GT(std::fabs(second.x - first.x), 20.0f);
+  EXPECT_GT(std::fabs(second.x - first.x), 10.0f);
 }
 
 // A one-on-one's score names its sides and sits clear of every button.
