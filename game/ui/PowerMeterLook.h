@@ -6,7 +6,7 @@
 class Image;
 class Slider;
 
-// The power meter's colours: the fill warms from green through amber as it
+// The power meter's colours: the fill warms from green through yellow and orange as it
 // nears full and turns gold in the perfect zone at its end, which lights up
 // while the fill is in it.
 class PowerMeterLook : public ComponentT<PowerMeterLook> {
