@@ -193,7 +193,8 @@ void Frame() {
       TickOnce(kFixedFrameTime, false);
       ++ticks;
     }
-    TickOnce(kFixedFrameTime, true);
+    // As a headless run, no frame after the game has asked to quit.
+    if (!Application::quitRequested()) TickOnce(kFixedFrameTime, true);
   } else {
     // Below 10 frames a second (a stalled tab, a busy machine) game time runs
     // slower than the clock rather than in leaps: a held press keeps its length.
