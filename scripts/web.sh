@@ -135,7 +135,8 @@ browser_test() {
   fi
   # The desktop build writes the reference reports and save files the browser's must equal.
   [ -f "$root/build/release/build.ninja" ] || cmake --preset release >/dev/null
-  cmake --build --preset release -j "${WEB_JOBS:-4}" --target backspin | grep -v '^\[' || true
+  cmake --build --preset release -j "${WEB_JOBS:-4}" --target backspin >"$root/build/web-desktop.log" 2>&1 ||
+    { tail -30 "$root/build/web-desktop.log"; exit 1; }
   node "$dir/browser_test.mjs" --web "$out" --desktop "$root/build/release/backspin"
 }
 
