@@ -24,12 +24,10 @@ std::string VersionText() {
   SDL_VERSION(&compiled);
   SDL_GetVersion(&linked);
   out += "SDL " + Version(linked) + " (built against " + Version(compiled) + ")\n";
-  // The mixer library is opened only when sound is wanted; asking for its version opens it.
-  if (const MixerLibrary* mix = MixerLibrary::Get()) {
-    if (const SDL_version* mixer = mix->Linked_Version()) out += "SDL_mixer " + Version(*mixer) + "\n";
-  } else {
-    out += std::string("SDL_mixer: not found (") + SDL_GetError() + ")\n";
-  }
+  // The mixer library is opened only when sound first plays: the version it is built against.
+  SDL_version mixer;
+  SDL_MIXER_VERSION(&mixer);
+  out += "SDL_mixer " + Version(mixer) + "\n";
   int bullet = btGetVersion();
   out += "Bullet " + std::to_string(bullet / 100) + "." + std::to_string(bullet % 100) + "\n";
   // The probe's own log lines are for --verbose runs, not for this listing.
