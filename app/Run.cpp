@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "game/GameConfig.h"
 #include "game/controllers/ABTestController.h"
 #include "game/scenes/GameScenes.h"
@@ -83,7 +84,7 @@ void Configure(const Options& o) {
   }
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, ReplayRun& replay) {
   // Nobody sees the net, and it never changes a ball's path: skip simulating it.
   Cloth::set_simulationEnabled(false);
   const float frameTime = 1.0f / 60.0f;
@@ -91,8 +92,12 @@ int RunHeadless(const Options& o) {
   // does stops after ten minutes of game time per match asked for.
   const long limit = o.frames >= 0 ? o.frames : 60L * 600 * std::max(1, o.matches);
   long frame = 0;
-  for (; frame < limit && !Application::quitRequested(); ++frame) Engine::Tick(frameTime);
-  if (o.frames < 0 && !Application::quitRequested())
+  for (; (replay.replaying() || frame < limit) && !Application::quitRequested(); ++frame) {
+    auto dt = replay.FrameTime(frameTime);
+    if (!dt) break;
+    Engine::Tick(*dt);
+  }
+  if (o.frames < 0 && !Application::quitRequested() && !replay.replaying())
     Log::Warning("Headless run stopped after " + std::to_string(frame) + " frames without finishing");
   Engine::Quit();
   SceneManager::UnloadActiveScene();
@@ -100,13 +105,21 @@ int RunHeadless(const Options& o) {
 }
 }  // namespace
 
-int Run(const Options& o) {
+int Run(const Options& given) {
+  Options o = given;
+  ReplayRun replay;
+  std::string error;
+  if (!replay.Prepare(o, error)) {
+    std::fprintf(stderr, "backspin: %s\n", error.c_str());
+    return 2;
+  }
   Configure(o);
   Runtime::Init();
   GameScenes::RegisterAll();
+  replay.Begin(o);
   std::string first = o.scene.empty() ? GameScenes::Startup : o.scene;
   if (!SceneManager::LoadSceneNow(first)) return 1;
-  if (o.headless && o.screenshot.empty()) return RunHeadless(o);
+  if (o.headless && o.screenshot.empty()) return replay.Finish(RunHeadless(o, replay), o);
   WindowOptions w;
   w.width = o.width;
   w.height = o.height;
@@ -115,8 +128,9 @@ int Run(const Options& o) {
   w.screenshotAt = o.screenshot.empty() ? -1.0f : o.at;
   if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
   w.audio = !w.offscreen;
+  if (replay.replaying()) w.frameTime = [&replay](float measured) { return replay.FrameTime(measured); };
   int rc = RunWindowed(w);
   Engine::Quit();
   SceneManager::UnloadActiveScene();
-  return rc;
+  return replay.Finish(rc, o);
 }

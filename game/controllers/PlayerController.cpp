@@ -22,6 +22,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/vcam/DollyPath.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -208,6 +209,7 @@ void PlayerController::Shoot() {
   const bool blockedClip = clip != 0 && clip == kRefusedReleaseClip;  // 0: nothing plays
   const float held = meter ? meter->GetPressTime() : 0.0f;
   if (blockedClip || held > 0.5f) {
+    ReplayHooks::Note("refused", "held " + std::to_string(held) + (blockedClip ? " during the pick-up" : ""));
     ShootCancel();
     Log::Info((anim ? anim->GetCurrentClipName(0) : std::string()) + "  " + std::to_string(clip));
     return;
@@ -222,6 +224,8 @@ void PlayerController::Shoot() {
   FireTrigger("shoot");
   accrucy = meter ? meter->GetValue() : 0.0f;
   pressTime = meter ? meter->GetPressTime() : 0.0f;
+  ReplayHooks::Note("shot", std::to_string(shots) + " accuracy " + std::to_string(accrucy) + " held " +
+                                std::to_string(pressTime));
 
   if (shots >= MaxShots())
     if (LevelShotHooks* level = LevelShotHooks::Find()) {

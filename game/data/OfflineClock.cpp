@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/replay/ReplayHooks.h"
+
 namespace {
 std::function<std::int64_t()>& Override() {
   static std::function<std::int64_t()> now;
@@ -16,7 +18,8 @@ std::int64_t OfflineClock::Now() {
   using namespace std::chrono;
   auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
       system_clock::now().time_since_epoch());
-  return kUnixEpoch + ticks.count();
+  // A recording keeps the reading; a replay gets the recorded one back.
+  return ReplayHooks::LocalClock(kUnixEpoch + ticks.count());
 }
 
 void OfflineClock::SetNowForTests(std::function<std::int64_t()> now) { Override() = std::move(now); }

@@ -1,6 +1,8 @@
 #include "platform/core/Random.h"
 
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 std::mt19937& Engine() {
@@ -25,3 +27,14 @@ float Random::Range(float lo, float hi) {
 }
 
 float Random::value() { return Range(0.0f, 1.0f); }
+
+std::uint64_t Random::Fingerprint() {
+  std::ostringstream state;
+  state << Engine();
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : state.str()) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}

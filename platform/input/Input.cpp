@@ -8,6 +8,7 @@ struct State {
   Vector2 position{0, 0};
   std::vector<PointerEvent> queued;
   std::shared_ptr<InputSource> source;
+  Input::FrameFilter filter;
   int width = 540, height = 960;
   float dpi = 160.0f;
 };
@@ -69,9 +70,12 @@ void Input::BeginFrame(float now) {
   std::vector<PointerEvent> events;
   events.swap(s.queued);
   if (s.source) s.source->Poll(now, events);
+  if (s.filter) s.filter(events);
   // A press and a release in the same frame both count (a quick tap).
   for (auto& e : events) Apply(e);
 }
+
+void Input::SetFrameFilter(FrameFilter filter) { S().filter = std::move(filter); }
 
 void Input::ResetForTests() {
   auto& s = S();

@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {
@@ -54,10 +55,10 @@ void HandleEvent(Loop& l, const SDL_Event& e) {
           UpdateSize(l);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Engine::SetFocus(true);
+          ReplayHooks::Focus(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          Engine::SetFocus(false);
+          ReplayHooks::Focus(false);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           l.minimised = true;
@@ -85,7 +86,7 @@ void HandleEvent(Loop& l, const SDL_Event& e) {
         Input::Push({PointerEvent::Kind::Move, ToPointer(l, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEWHEEL:
-      if (e.wheel.which != SDL_TOUCH_MOUSEID) EventSystem::Scroll(static_cast<float>(e.wheel.y) * 60.0f);
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) ReplayHooks::Scroll(static_cast<float>(e.wheel.y) * 60.0f);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -194,6 +195,11 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = screenshot ? kFixedFrameTime : static_cast<float>(now - last) / static_cast<float>(freq);
     last = now;
+    if (o.frameTime) {
+      auto step = o.frameTime(dt);
+      if (!step) break;
+      dt = *step;
+    }
     ++frames;
     if (screenshot) Renderer::set_drawing(frames == shotFrame);
     Engine::Tick(dt);

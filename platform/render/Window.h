@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 // How the windowed run goes. With `offscreen` (or a screenshot path) nothing
@@ -19,6 +20,9 @@ struct WindowOptions {
   // GPU and for screenshots, half on a software rasteriser so that a frame
   // stays near 60 per second without a GPU.
   float renderScale = -1.0f;
+  // Given the measured frame time, the one to run the frame with; nullopt
+  // ends the run (a replay feeds its recorded steps so).
+  std::function<std::optional<float>(float)> frameTime;
 };
 
 // Opens the window with an OpenGL 3.3 core context (GLES 3.0 subset), sets the
