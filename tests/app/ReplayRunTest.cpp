@@ -153,8 +153,9 @@ TEST_F(ReplayRunTest, HostileFilesGiveAClearErrorAndTouchNothing) {
 TEST_F(ReplayRunTest, WindowedRunsKeepTheLastFive) {
   const fs::path data = dir / "data";
   for (int i = 0; i < 6; ++i) {
-    Result r = Run("--scene Classic --frames 3 --data-dir '" + data.string() + "'", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
-    // (the GL driver keeps allocations past exit that LeakSanitizer cannot attribute)
+    // The GL driver keeps allocations past exit that LeakSanitizer cannot attribute.
+    Result r = Run("--scene Classic --frames 3 --data-dir '" + data.string() + "'",
+                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     ASSERT_EQ(r.rc, 0) << r.err;
   }
   std::vector<fs::path> runs;
