@@ -74,6 +74,14 @@ const std::vector<std::string>& ReplayRun::TakenFromFile() {
 }
 
 bool ReplayRun::Prepare(Options& o, std::string& error) {
+  if (!o.record.empty()) {
+    std::error_code ec;
+    fs::path parent = fs::absolute(o.record, ec).parent_path();
+    if (ec || !fs::is_directory(parent, ec) || fs::is_directory(o.record, ec)) {
+      error = "--record must name a file in an existing folder, got '" + o.record + "'";
+      return false;
+    }
+  }
   if (o.replay.empty()) return true;
   std::string why;
   auto rec = Recording::Load(o.replay, why);
@@ -89,26 +97,16 @@ bool ReplayRun::Prepare(Options& o, std::string& error) {
   r.lang = Choice(*rec, "lang");
   r.autoplay = Choice(*rec, "autoplay");
   r.size = std::to_string(rec->screen.first) + "x" + std::to_string(rec->screen.second);
-  r.seed = -1;
+  r.seed.reset();
+  r.seedText = Choice(*rec, "seed");
   r.matches = 1;
+  r.matchesText = Choice(*rec, "matches");
   r.taps.clear();
   r.frames = -1;
-  auto number = [&](const std::string& key, long long lo, long long hi, long long& out) {
-    std::string text = Choice(*rec, key);
-    if (text.empty()) return true;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (!end || *end || v < lo || v > hi) {
-      error = "cannot replay " + o.replay + ": the recorded " + key + " \"" + text + "\" is not valid";
-      return false;
-    }
-    out = v;
-    return true;
-  };
-  long long seed = -1, matches = 1;
-  if (!number("seed", 0, 0xFFFFFFFFll, seed) || !number("matches", 1, 1000000, matches)) return false;
-  r.seed = seed;
-  r.matches = static_cast<int>(matches);
+  r.framesText.clear();
+  r.screenshot.clear();
+  r.atText.clear();
+  r.dataDirSet = false;
   std::string report = Choice(*rec, "report");
   if (!report.empty() && report != "json") {
     error = "cannot replay " + o.replay + ": the recorded report \"" + report + "\" is not valid";
@@ -157,7 +155,7 @@ void ReplayRun::Begin(const Options& o) {
   start.choices["cohort"] = o.cohort;
   start.choices["lang"] = Localization::currentLanguage();
   start.choices["autoplay"] = o.autoplay;
-  if (o.seed >= 0) start.choices["seed"] = std::to_string(o.seed);
+  if (o.seed) start.choices["seed"] = std::to_string(*o.seed);
   start.choices["matches"] = std::to_string(o.matches);
   start.choices["report"] = o.report;
   start.choices["headless"] = o.headless || !o.screenshot.empty() ? "1" : "0";

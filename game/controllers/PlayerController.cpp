@@ -128,6 +128,7 @@ void PlayerController::Update() {
   const bool pressed = Input::GetMouseButtonDown(0);
   const bool released = Input::GetMouseButtonUp(0);
   const bool guided = ABTestController::ImprovedTutorial() && HoopGameManager::FirstPlay() == 1;
+  if (KeepWaitingPress(pressed, released)) return;
   if (!pressed && !released && !ShowingAdvancedTutorial && !guided && !isDefender) return;
 
   // 5: no input while the pointer is on a widget.
@@ -196,6 +197,31 @@ void PlayerController::Update() {
   } else if (!isDefending) {
     StartSequence(Defend());
   }
+}
+
+bool PlayerController::KeepWaitingPress(bool pressed, bool released) {
+  // Level variant only: the classic shooter's presses follow its own rules.
+  if (HoopGameManager::Instance() || isDefender) {
+    pressWaiting_ = false;
+    return false;
+  }
+  const bool held = Input::GetMouseButton(0) && !released;
+  if (pressed && held && shootState == 0 && !ball && shots < MaxShots() && !IsPointerOverUIObject()) {
+    pressWaiting_ = true;
+    return false;
+  }
+  if (!pressWaiting_) return false;
+  if (!held) {
+    pressWaiting_ = false;
+    return false;
+  }
+  if (shootState != 0 || !ball || shots >= MaxShots()) return false;
+  pressWaiting_ = false;
+  LookTarget();
+  if (SliderUpdater* meter = slider()) meter->StartCount();
+  shootState = 1;
+  FireTrigger("prepare");
+  return true;
 }
 
 // --- shot cycle ---------------------------------------------------------

@@ -8,11 +8,14 @@
 #include <filesystem>
 
 #include "platform/app/Application.h"
+#include "platform/app/Files.h"
 #include "platform/core/Log.h"
 
 static_assert(sizeof(int) == 4, "the store keeps ints as System.Int32");
 
 std::optional<std::map<std::string, BinaryValue>> BinaryPrefs::s_DataToSave;
+std::set<std::string> BinaryPrefs::s_NotLoaded;
+std::set<std::string> BinaryPrefs::s_SaveFailed;
 bool BinaryPrefs::s_Subscribed = false;
 Event<bool>::Token BinaryPrefs::s_FocusToken = 0;
 Event<>::Token BinaryPrefs::s_QuitToken = 0;
@@ -24,6 +27,10 @@ namespace {
 // on disk untouched).
 constexpr std::size_t kMaxLoadedFiles = 1024;
 constexpr std::size_t kMaxLoadedBytes = 16u << 20;
+// Past the load limit the names are still listed, up to this many entries, so
+// that keys not loaded are known and never written over.
+constexpr std::size_t kMaxListed = 1u << 20;
+constexpr std::size_t kMaxNotLoaded = 1u << 16;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -60,6 +67,8 @@ void BinaryPrefs::ResetForTests() {
   }
   s_Subscribed = false;
   s_DataToSave.reset();
+  s_NotLoaded.clear();
+  s_SaveFailed.clear();
 }
 
 void BinaryPrefs::OnFocusChanged(bool hasFocus) {
@@ -83,8 +92,18 @@ void BinaryPrefs::ForceSave() {
 void BinaryPrefs::Flush() {
   if (!s_DataToSave) return;
   bool allWritten = true;
-  for (const auto& [key, value] : *s_DataToSave)
-    if (!BinaryUtility::BinaryProcessSet(key, value)) allWritten = false;
+  for (const auto& [key, value] : *s_DataToSave) {
+    if (s_NotLoaded.count(key)) {
+      s_SaveFailed.insert(key);
+      continue;  // its file was not loaded: the value stays in memory only
+    }
+    if (BinaryUtility::BinaryProcessSet(key, value)) {
+      s_SaveFailed.erase(key);
+    } else {
+      s_SaveFailed.insert(key);
+      allWritten = false;
+    }
+  }
   if (!s_DataToSave->empty()) BinaryUtility::SyncDirectory();
   if (allWritten) {
     s_DataToSave.reset();
@@ -106,23 +125,34 @@ void BinaryPrefs::GetAll() {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec), end;
   if (ec) Log::Error("BinaryPrefs: cannot list " + dir + ": " + ec.message() + "; starting with no saved values");
-  std::size_t files = 0, bytes = 0;
-  for (; !ec && it != end; it.increment(ec)) {
+  std::size_t files = 0, bytes = 0, listed = 0;
+  bool overLimit = false;
+  for (; !ec && it != end && listed < kMaxListed; it.increment(ec), ++listed) {
     const std::string name = it->path().filename().string();
     if (name.size() <= BinaryUtility::kExtension.size() || !EndsWith(name, BinaryUtility::kExtension)) continue;
-    if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
-      Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
-                 " files or " + std::to_string(kMaxLoadedBytes) + " bytes; the rest are not loaded");
-      break;
-    }
     const std::string path = dir + "/" + name;
     const std::string key = BinaryUtility::GetKeyFromPath(path);
     if (!BinaryUtility::IsValidKey(key)) {
       Log::Warning("BinaryPrefs: ignoring " + path + ": " + BinaryUtility::QuoteKey(key) + " is not a valid key");
       continue;
     }
+    if (s_NotLoaded.count(key)) continue;
+    if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
+      if (!overLimit)
+        Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
+                   " files or " + std::to_string(kMaxLoadedBytes) +
+                   " bytes; the rest are not loaded and are not written this run");
+      overLimit = true;
+      // Only names from here on: the directory is bounded by the listing cap.
+      if (s_NotLoaded.size() < kMaxNotLoaded) s_NotLoaded.insert(key);
+      continue;
+    }
     std::size_t size = 0;
-    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size)) table[key] = std::move(*value);
+    bool unreadable = false;
+    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size, &unreadable))
+      table[key] = std::move(*value);
+    else if (unreadable && s_NotLoaded.size() < kMaxNotLoaded)
+      s_NotLoaded.insert(key);  // a link, a FIFO, a folder, no permission: never written over
     bytes += size;
   }
   s_DataToSave = std::move(table);
@@ -141,6 +171,8 @@ const BinaryValue* BinaryPrefs::Lookup(const std::string& key, const char* opera
   auto it = table.find(key);
   return it == table.end() ? nullptr : &it->second;
 }
+
+bool BinaryPrefs::LastSaveFailed(const std::string& key) { return s_SaveFailed.count(key) > 0; }
 
 void BinaryPrefs::TypeMismatch() { Log::Error("The type saved on this key doesn't match."); }
 void BinaryPrefs::NotSerializable() { Log::Error("You're class must be serializable to be saved"); }
@@ -181,10 +213,15 @@ bool BinaryPrefs::HasKey(const std::string& key, bool hardCheck) {
 void BinaryPrefs::DeleteKey(const std::string& key) {
   Initialize();
   if (!BinaryUtility::CheckKey(key, "DeleteKey")) return;
+  if (s_NotLoaded.count(key)) {
+    Log::Error("BinaryPrefs.DeleteKey: " + BinaryUtility::QuoteKey(key) + " was not loaded; its file is left as it is");
+    if (s_DataToSave) s_DataToSave->erase(key);
+    return;
+  }
   const std::string path = BinaryUtility::GetFilePathFromKey(key);
   if (Exists(path) && ::unlink(path.c_str()) != 0)
     Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
-  ::unlink((path + ".tmp").c_str());  // a leftover of an interrupted save, if any
+  Files::RemoveStaleTemporaries(path);  // leftovers of an interrupted save, if any
   if (s_DataToSave) s_DataToSave->erase(key);
 }
 
@@ -197,7 +234,8 @@ void BinaryPrefs::DeleteAll() {
   std::vector<std::string> doomed;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (EndsWith(name, BinaryUtility::kExtension) || EndsWith(name, std::string(BinaryUtility::kExtension) + ".tmp"))
+    if (EndsWith(name, BinaryUtility::kExtension) ||
+        name.find(std::string(BinaryUtility::kExtension) + ".tmp") != std::string::npos)
       doomed.push_back(dir + "/" + name);
   }
   for (const auto& path : doomed) {
@@ -206,5 +244,7 @@ void BinaryPrefs::DeleteAll() {
     if (::unlink(path.c_str()) != 0) Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   }
   s_DataToSave.emplace();
+  s_NotLoaded.clear();
+  s_SaveFailed.clear();
   Log::Info("Binary Prefs deleted");
 }

@@ -217,6 +217,11 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
     float budget = 1.0f / static_cast<float>(fps);
     if (SDL_GL_GetSwapInterval() != 1 && spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0f));
   }
+  if (screenshot && frames < shotFrame) {
+    Log::Error("Window: the run ended at frame " + std::to_string(frames) + ", before the picture's frame " +
+               std::to_string(shotFrame) + "; no picture was written to " + o.screenshotPath);
+    rc = 1;
+  }
   Engine::Quit();
   Renderer::set_drawing(true);
   AudioDevice::Close();
