@@ -28,7 +28,6 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 bool ReplayRecorder::SnapshotSavedData(const std::string& dataDir, Recording& start, std::string& error) {
-  std::size_t total = 0;
   for (const std::string& name : Files::List(dataDir)) {
     // Half-written temporaries are not saved data.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) continue;
@@ -49,10 +48,8 @@ bool ReplayRecorder::SnapshotSavedData(const std::string& dataDir, Recording& st
       error = "the saved file " + name + " is larger than a replay can carry";
       return false;
     }
-    total += bytes->size();
     start.files.push_back({name, std::move(*bytes)});
   }
-  (void)total;
   return true;
 }
 
