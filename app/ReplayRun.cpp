@@ -192,13 +192,14 @@ int ReplayRun::Finish(int rc, const Options& o) {
   }
   if (!recorder_) return rc;
   const char* end = Application::quitRequested() ? "quit" : o.frames >= 0 ? "frames" : "closed";
-  Recording done = recorder_->Finish(end);
+  const std::int64_t frames = recorder_->frames();
+  const std::string text = recorder_->Finish(end);
   recorder_.reset();
   if (ring_) {
     std::error_code ec;
     fs::create_directories(fs::path(recordPath_).parent_path(), ec);
   }
-  if (!Files::WriteAtomic(recordPath_, done.Serialize())) {
+  if (!Files::WriteAtomic(recordPath_, text)) {
     Log::Error("Replay: could not write the recording " + recordPath_);
     return ring_ ? rc : (rc ? rc : 1);
   }
@@ -207,7 +208,7 @@ int ReplayRun::Finish(int rc, const Options& o) {
     auto runs = Files::List(dir, ".replay");
     for (std::size_t i = 0; i + kRecentRuns < runs.size(); ++i) Files::Delete(dir + "/" + runs[i]);
   } else {
-    Log::Info("Replay: recorded " + std::to_string(done.frameCount()) + " frames to " + recordPath_);
+    Log::Info("Replay: recorded " + std::to_string(frames) + " frames to " + recordPath_);
   }
   return rc;
 }

@@ -307,7 +307,7 @@ std::int64_t Recording::frameCount() const {
   return last.index + last.repeat - 1;
 }
 
-std::string Recording::Serialize() const {
+std::string Recording::HeadLines() const {
   std::string out;
   Json h;
   h["replay"] = "backspin";
@@ -326,35 +326,45 @@ std::string Recording::Serialize() const {
     j["base64"] = Base64(f.bytes);
     out += j.dump() + "\n";
   }
-  std::optional<float> lastDt;
-  for (const auto& f : frames) {
-    Json j;
-    j["f"] = f.index;
-    if (f.index > 0 && (!lastDt || std::memcmp(&*lastDt, &f.dt, sizeof(float)) != 0)) {
-      j["dt"] = f.dt;
-      lastDt = f.dt;
-    }
-    if (f.repeat > 1) j["n"] = f.repeat;
-    if (f.screen) j["screen"] = Json::array({f.screen->first, f.screen->second});
-    if (!f.pre.empty()) j["pre"] = PreJson(f.pre);
-    if (!f.input.empty()) {
-      Json a = Json::array();
-      for (const auto& e : f.input) a.push_back(Json::array({PointerCode(e.kind), e.x, e.y}));
-      j["in"] = a;
-    }
-    if (!f.clock.empty()) j["clock"] = f.clock;
-    if (!f.out.empty()) j["out"] = OutputsJson(f.out);
-    if (f.checksum) j["sum"] = Hex(*f.checksum);
-    out += j.dump() + "\n";
+  return out;
+}
+
+std::string Recording::FrameLine(const ReplayFrame& f, std::optional<float>& lastDt) {
+  Json j;
+  j["f"] = f.index;
+  if (f.index > 0 && (!lastDt || std::memcmp(&*lastDt, &f.dt, sizeof(float)) != 0)) {
+    j["dt"] = f.dt;
+    lastDt = f.dt;
   }
+  if (f.repeat > 1) j["n"] = f.repeat;
+  if (f.screen) j["screen"] = Json::array({f.screen->first, f.screen->second});
+  if (!f.pre.empty()) j["pre"] = PreJson(f.pre);
+  if (!f.input.empty()) {
+    Json a = Json::array();
+    for (const auto& e : f.input) a.push_back(Json::array({PointerCode(e.kind), e.x, e.y}));
+    j["in"] = a;
+  }
+  if (!f.clock.empty()) j["clock"] = f.clock;
+  if (!f.out.empty()) j["out"] = OutputsJson(f.out);
+  if (f.checksum) j["sum"] = Hex(*f.checksum);
+  return j.dump() + "\n";
+}
+
+std::string Recording::EndLine(std::int64_t frames) const {
   Json e;
   e["end"] = end.empty() ? "quit" : end;
-  e["frames"] = frameCount();
+  e["frames"] = frames;
   if (!endPre.empty()) e["pre"] = PreJson(endPre);
   if (!endClock.empty()) e["clock"] = endClock;
   if (!endOut.empty()) e["out"] = OutputsJson(endOut);
-  out += e.dump() + "\n";
-  return out;
+  return e.dump() + "\n";
+}
+
+std::string Recording::Serialize() const {
+  std::string out = HeadLines();
+  std::optional<float> lastDt;
+  for (const auto& f : frames) out += FrameLine(f, lastDt);
+  return out + EndLine(frameCount());
 }
 
 std::optional<Recording> Recording::Parse(const std::string& text, std::string& error) {

@@ -57,6 +57,10 @@ void ReplayRecorder::Start(Recording start) {
   rec_ = std::move(start);
   rec_.frames.clear();
   rec_.screen = screen_ = {Screen::width(), Screen::height()};
+  text_ = rec_.HeadLines();
+  rec_.files.clear();
+  last_.reset();
+  lastDt_.reset();
   open_ = ReplayFrame{};
   pre_.clear();
   frame_ = 0;
@@ -105,19 +109,17 @@ void ReplayRecorder::EndFrame() {
 }
 
 void ReplayRecorder::Close() {
-  if (!rec_.frames.empty() && open_.index > 0 && open_.plain()) {
-    ReplayFrame& last = rec_.frames.back();
-    if (last.index > 0 && last.plain() && SameBits(last.dt, open_.dt)) {
-      ++last.repeat;
-      open_ = ReplayFrame{};
-      return;
-    }
+  if (last_ && open_.index > 0 && open_.plain() && last_->index > 0 && last_->plain() &&
+      SameBits(last_->dt, open_.dt)) {
+    ++last_->repeat;
+  } else {
+    if (last_) text_ += Recording::FrameLine(*last_, lastDt_);
+    last_ = std::move(open_);
   }
-  rec_.frames.push_back(std::move(open_));
   open_ = ReplayFrame{};
 }
 
-Recording ReplayRecorder::Finish(const std::string& end) {
+std::string ReplayRecorder::Finish(const std::string& end) {
   if (active_) {
     if (frame_ == 0) Close();  // no frame ran: the start record still stands
     rec_.end = end;
@@ -126,12 +128,15 @@ Recording ReplayRecorder::Finish(const std::string& end) {
     rec_.endClock = std::move(open_.clock);
     rec_.endOut = std::move(open_.out);
     open_ = ReplayFrame{};
+    if (last_) text_ += Recording::FrameLine(*last_, lastDt_);
+    last_.reset();
+    text_ += rec_.EndLine(frame_);
     Input::SetFrameFilter(nullptr);
     Engine::RemoveHook(endHook_);
     if (ReplayHooks::listener() == this) ReplayHooks::SetListener(nullptr);
     active_ = false;
   }
-  return rec_;
+  return text_;
 }
 
 void ReplayRecorder::OnOutput(const std::string& kind, const std::string& text) {

@@ -24,8 +24,10 @@ class ReplayRecorder : public ReplayHooks::Listener {
   // Begins with `start` (version, choices, saved files; the screen is read
   // now) and hooks in. Call before the first scene loads.
   void Start(Recording start);
-  // Unhooks and returns the recording, ended by `end` ("quit", "closed", "frames").
-  Recording Finish(const std::string& end);
+  // Unhooks and returns the recording's text, ended by `end` ("quit",
+  // "closed", "frames"). Records are kept as text while recording, so a long
+  // session costs about its file's size in memory.
+  std::string Finish(const std::string& end);
   bool recording() const { return active_; }
   std::int64_t frames() const { return frame_; }
 
@@ -40,7 +42,10 @@ class ReplayRecorder : public ReplayHooks::Listener {
   void EndFrame();
   void Close();
 
-  Recording rec_;
+  Recording rec_;                     // header, saved files and the end
+  std::string text_;                  // the records written so far
+  std::optional<ReplayFrame> last_;   // the last record closed, not yet written
+  std::optional<float> lastDt_;       // the step last written
   ReplayFrame open_;                  // the record being filled
   std::vector<ReplayPreEvent> pre_;   // handed over before the next frame
   std::pair<int, int> screen_{0, 0};

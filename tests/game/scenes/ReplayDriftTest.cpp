@@ -46,7 +46,10 @@ TEST_F(ReplayDriftTest, AChangedRuleStopsTheReplayAtTheFirstFrameThatDiffers) {
   ASSERT_TRUE(RunUntil([&] { return m->score > 0; }, 120.0f));
   const int makeFrame = Time::frameCount();
   Frames(120);
-  Recording rec = recorder.Finish("frames");
+  std::string error;
+  auto parsed = Recording::Parse(recorder.Finish("frames"), error);
+  ASSERT_TRUE(parsed) << error;
+  const Recording rec = *parsed;
   ASSERT_EQ(rec.frameCount(), Time::frameCount());
 
   // The first frame checked at or after the make.
