@@ -170,4 +170,9 @@ TEST_F(ReplayRunTest, WindowedRunsKeepTheLastFive) {
   EXPECT_EQ(last->choices.at("headless"), "0");
   Result replay = Run("--headless --replay '" + runs.back().string() + "'");
   EXPECT_EQ(replay.rc, 0) << replay.err;
+  // And in a window, fed the recorded steps.
+  Result windowed = Run("--replay '" + runs.back().string() + "' --verbose",
+                        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  EXPECT_EQ(windowed.rc, 0) << windowed.err;
+  EXPECT_NE(windowed.err.find("Replay: 3 frames matched the recording"), std::string::npos) << windowed.err;
 }
