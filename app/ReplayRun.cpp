@@ -139,6 +139,11 @@ bool ReplayRun::Prepare(Options& o, std::string& error) {
 }
 
 void ReplayRun::Begin(const Options& o) {
+#ifdef __EMSCRIPTEN__
+  // The browser's main loop outlives Run(): nothing may hook in from here.
+  (void)o;
+  return;
+#endif
   if (recording_) {
     GameConfig::Get().headless = Choice(*recording_, "headless") == "1";
     ReplayHooks::SetPrintReports(printReport_ == "json");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Messages.h"
 #include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "app/ReplayRun.h"
@@ -19,8 +20,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Cloth.h"
+#include "platform/render/VideoStart.h"
 #include "platform/render/Window.h"
 #include "platform/services/Localization.h"
+#include "platform/services/SystemLocale.h"
 #include "platform/ui/ScriptedTaps.h"
 
 bool Options::Validate(std::string& error) {
@@ -52,7 +55,10 @@ void Configure(const Options& o) {
   Log::SetVerbose(o.verbose);
   if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
-  if (!o.lang.empty()) Localization::SetLanguage(o.lang);
+  if (!o.lang.empty())
+    Localization::SetLanguage(o.lang);
+  else
+    SystemLocale::Apply();
   if (o.cohortSet()) ABTestController::test = o.cohort;
   if (o.seed) Random::InitState(RandomSeed(*o.seed));
   Screen::SetSize(o.width, o.height);
@@ -130,6 +136,7 @@ int Run(const Options& given) {
   w.audio = !w.offscreen;
   if (replay.replaying()) w.frameTime = [&replay](float measured) { return replay.FrameTime(measured); };
   int rc = RunWindowed(w);
+  if (rc != 0 && VideoStart::noDisplay()) std::fprintf(stderr, "%s\n", NoDisplayMessage(VideoStart::error()).c_str());
   Engine::Quit();
   SceneManager::UnloadActiveScene();
   return replay.Finish(rc, o);

@@ -17,7 +17,7 @@ if [ "${BACKSPIN_SANITIZE:-${CI:-0}}" != "0" ] && [ "${BACKSPIN_SANITIZE:-1}" !=
   # The GL driver (Mesa, loaded and unloaded at run time) keeps allocations past
   # exit that LeakSanitizer cannot attribute: the tests that open a GL context
   # run with leak checks off, everything else with them on.
-  gl_tests='^(OffscreenRender|WindowUnderXvfb)\.'
+  gl_tests='^(OffscreenRender|WindowUnderXvfb|KeysUnderXvfbRun|FirstRunTest)\.'
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --preset asan -j "$jobs" -E "$gl_tests"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --preset asan -j "$jobs" -R "$gl_tests"
 fi

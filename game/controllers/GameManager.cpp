@@ -13,6 +13,7 @@
 #include "game/ui/ProgressionBar.h"
 #include "game/ui/ScoreUI.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/UISounds.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -72,13 +73,17 @@ int SavedCount(const char* key) {
 }  // namespace
 
 int GameManager::Diamonds() const { return SavedCount("coins"); }
-void GameManager::SetDiamonds(int v) { PlayerPrefs::SetInt("coins", v); }
+void GameManager::SetDiamonds(int v) {
+  if (v > Diamonds()) UISounds::PlayCoin();  // paid to the player
+  PlayerPrefs::SetInt("coins", v);
+}
 int GameManager::careerShoots() const { return SavedCount("careerShoots"); }
 void GameManager::SetCareerShoots(int v) { PlayerPrefs::SetInt("careerShoots", v); }
 int GameManager::careerPoints() const { return SavedCount("careerPoints"); }
 void GameManager::SetCareerPoints(int v) { PlayerPrefs::SetInt("careerPoints", v); }
 
 void GameManager::SetCoins(float coins) {
+  if (coins > Coins()) UISounds::PlayCoin();  // paid to the player: a level's coins, offline earnings
   progress.SetCoins(coins);  // held in the range an int can show
   if (InGameUI* hud = InGameUI::Instance()) hud->UpdateScore(static_cast<int>(progress.Coins()));
 }

@@ -26,6 +26,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -119,15 +120,25 @@ void HoopGameManager::SetUp() {
   // 5. Stored values.
   // Each held in its meaning's range (SavedRanges); a repaired value is written back.
   firstPlay = SavedPref("firstPlay", 1, 0, 1);
-  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxExp);
   level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
+  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxCount);
+  if (exp > SavedRanges::kMaxExp) {
+    // Experience is kept below a level's worth; a stored value of a level or
+    // more is carried up into the level once, and both are stored.
+    Log::Warning("HoopGameManager: stored exp " + std::to_string(exp) + " is a level or more; carried into the level");
+    level = static_cast<int>(std::min<long long>(SavedRanges::kMaxLevel, static_cast<long long>(level) + exp / 100));
+    exp %= 100;
+    PlayerPrefs::SetInt("level", level);
+    PlayerPrefs::SetInt("exp", exp);
+    PlayerPrefs::Save();
+  }
   UpdateExp(0);
   set_highScore(SavedPref("highScore", 0, 0, SavedRanges::kMaxScore));
   careerPoints = SavedPref("careerPoints", 0, 0, SavedRanges::kMaxCount);
   careerShoots = SavedPref("careerShoots", 0, 0, SavedRanges::kMaxCount);
   coins = SavedPref("coins", 0, 0, SavedRanges::kMaxCount);
   SetText(coinText, std::to_string(coins));
-  SetText(textHighScore, "HighScore: " + std::to_string(highScore()));
+  SetText(textHighScore, Localization::Phrase("HighScore: {0}", {std::to_string(highScore())}));
 
   // 6-7. The first play opens on the press prompt instead of the menu.
   set_ShowingMainMenu(firstPlay != 1);
@@ -141,11 +152,11 @@ void HoopGameManager::SetUp() {
 
   // 8.
   if (controlType == ControlType::DoubleTap) {
-    SetText(textTutorial1, "Tap to jump");
-    SetText(textTutorial2, "Tap again to shoot when close to the apex");
+    SetText(textTutorial1, Localization::Phrase("Tap to jump"));
+    SetText(textTutorial2, Localization::Phrase("Tap again to shoot when close to the apex"));
   } else {
-    SetText(textTutorial1, "Press and Hold");
-    SetText(textTutorial2, "Release when the bar is full!\n\nThat' it! ");
+    SetText(textTutorial1, Localization::Phrase("Press and Hold"));
+    SetText(textTutorial2, Localization::Phrase("Release when the bar is full!\n\nThat' it! "));
   }
 
   // 9-11.
@@ -378,11 +389,11 @@ void HoopGameManager::ShowHint(float accrucy, float pressTime) {
   }
   const double a = accrucy, t = pressTime, jt = jumpTimer;
   if (a > 0.99)
-    ShowHint("Perfect");
+    ShowHint(Localization::Phrase("Perfect"));
   else if (t > 1.1 * jt)
-    ShowHint("Slow");
+    ShowHint(Localization::Phrase("Slow"));
   else if (t < 0.9 * jt)
-    ShowHint("Fast");
+    ShowHint(Localization::Phrase("Fast"));
 }
 
 void HoopGameManager::ShowHint(const std::string& text) {
@@ -391,7 +402,7 @@ void HoopGameManager::ShowHint(const std::string& text) {
   StartSequence(SHowHintCO());
 }
 
-void HoopGameManager::ShowTooSlow() { ShowHint("Too Slow"); }
+void HoopGameManager::ShowTooSlow() { ShowHint(Localization::Phrase("Too Slow")); }
 
 Sequence HoopGameManager::SHowHintCO() {
   co_await Wait(1.5f);

@@ -7,12 +7,14 @@
 #include "game/data/GameEvent.h"
 #include "game/data/SavedRanges.h"
 #include "game/ui/RankUI.h"
+#include "game/ui/UISounds.h"
 #include "game/ui/WinUI.h"
 #include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -35,11 +37,12 @@ void HoopGameManager::GameEnd() {
   PlayerPrefs::SetInt("careerShoots", careerShoots);
   PlayerPrefs::SetInt("careerPoints", careerPoints);
 
-  newBest = score > highScore();
+  // The best is the best solo score: a one-on-one neither sets nor beats it.
+  newBest = gameMode == GameMode::single && score > highScore();
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
-    if (textHighScore) textHighScore->text = "HighScore: " + std::to_string(score);
+    if (textHighScore) textHighScore->text = Localization::Phrase("HighScore: {0}", {std::to_string(score)});
   }
   PlayerPrefs::Save();
 
@@ -80,11 +83,12 @@ void HoopGameManager::UpdateExp(int value) {
     RankManager::GenerateNewRanks();
   }
   if (value > 0) PlayerPrefs::SetInt("exp", exp);
-  if (levelText) levelText->text = "Level " + std::to_string(level);
+  if (levelText) levelText->text = Localization::Phrase("Level {0}", {std::to_string(level)});
   if (levelSlider) levelSlider->set_value(static_cast<float>(exp) / kExpPerLevel);
 }
 
 void HoopGameManager::AddCoin(int value) {
+  if (value > 0) UISounds::PlayCoin();
   coins = SavedNumber::Add(coins, value);
   if (coinText) coinText->text = std::to_string(coins);
   PlayerPrefs::SetInt("coins", coins);

@@ -135,6 +135,7 @@ void BuildLevels(Scene& scene) {
   // Screens, the HUD and the advertising manager come before the manager,
   // so that they are set up when its first phase change reaches them.
   Text* hint = BuildLevelUI(scene);
+  InterfaceSounds(scene);
 
   // Courts: two containers under the manager, the next one moved 50 units on
   // at creation.

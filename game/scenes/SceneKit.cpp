@@ -1,12 +1,17 @@
 #include "game/scenes/SceneKit.h"
 
+#include "platform/services/Localization.h"
+
 #include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/UISounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/ShooterAnimator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
@@ -138,6 +143,10 @@ Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 a
   return img;
 }
 
+std::string Phrase(const std::string& name, std::initializer_list<std::string> args) {
+  return Localization::Phrase(name, args);
+}
+
 Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
             const std::string& text, float fontSize, TextAnchor alignment, const Color& color, bool bold) {
   RectTransform* rt = Widget(scene, name, parent, anchor, pos, size);
@@ -210,6 +219,14 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
   su->updateTimer = 0.35f;
   su->a = exponent;
   return su;
+}
+
+void InterfaceSounds(Scene& scene) {
+  GameObject* go = scene.CreateGameObject("UISounds");
+  auto* sounds = go->AddComponent<UISounds>();
+  sounds->source = go->AddComponent<AudioSource>();
+  sounds->click = SynthClips::Get("click");
+  sounds->coin = SynthClips::Get("coin");
 }
 
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos, int maxBalls) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,10 @@ CameraController* BuildCameraRig(Scene& scene, Transform* lookTarget, const Vect
 // The confetti burst of a make, just under the ring of the hoop at `hoopRoot`.
 ParticleSystem* MakeBurst(Scene& scene, Transform* hoopRoot);
 
+// The text of a phrase for a label, in the current language (the phrase name
+// is the English text; "{0}"… take `args`).
+std::string Phrase(const std::string& name, std::initializer_list<std::string> args = {});
+
 // UI. Anchors are fractions of the parent's rectangle; position and size in canvas units.
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 RectTransform* Widget(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
@@ -65,6 +70,9 @@ Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vec
 // The power meter, bottom centre of `canvas` at height `y`: a slider with the
 // default and flick fills and the perfect zone at its end; it never blocks presses.
 SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float exponent);
+
+// The interface's sounds (button clicks, coin chimes) on their own object.
+void InterfaceSounds(Scene& scene);
 
 // A ball rack: a low stand with five slots in a row; takes `maxBalls` balls.
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos,

@@ -100,7 +100,7 @@ void MissionComplete::Show() {
     Activate(ObjectOf(_rvButton), manager->MissionComplete);
     Activate(ObjectOf(_skipButton), !manager->MissionComplete);
   } else {
-    SetText(_title, "LEVEL " + std::to_string(manager->CurrentLevel()));
+    SetText(_title, Localization::Phrase("LEVEL {0}", {std::to_string(manager->CurrentLevel())}));
     SetText(_score, "0");
     SetText(_perfects, "0");
     Activate(_button.get(), false);

@@ -14,6 +14,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/ReplayHooks.h"
+#include "platform/render/VideoStart.h"
+#include "platform/render/WindowKeys.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {
@@ -82,11 +84,15 @@ void HandleEvent(Loop& l, const SDL_Event& e) {
         Input::Push({PointerEvent::Kind::Release, ToPointer(l, static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
+      if (e.motion.which != SDL_TOUCH_MOUSEID && !WindowKeys::holdingPointer())
         Input::Push({PointerEvent::Kind::Move, ToPointer(l, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID) ReplayHooks::Scroll(static_cast<float>(e.wheel.y) * 60.0f);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      WindowKeys::Handle(e.key, l.window);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -112,9 +118,9 @@ void HandleEvent(Loop& l, const SDL_Event& e) {
 }
 
 bool Open(Loop& l, const WindowOptions& o) {
-  if (o.offscreen || !o.screenshotPath.empty()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("No window: ") + SDL_GetError());
+  if (!VideoStart::Start(o.offscreen || !o.screenshotPath.empty())) {
+    // Without a display the caller explains; other failures are logged here.
+    if (!VideoStart::noDisplay()) Log::Error("No window: " + VideoStart::error());
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

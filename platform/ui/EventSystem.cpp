@@ -15,6 +15,7 @@ struct State {
   float scale = 1.0f;
   bool wasHeld = false;
   bool moved = false;
+  bool pressOnWidget = false;  // the latest press hit a widget
 };
 State& S() {
   static State s;
@@ -62,6 +63,7 @@ void Press(Vector2 pos) {
   s.pressPos = s.lastPos = pos;
   s.moved = false;
   auto hits = EventSystem::RaycastAll(pos);
+  s.pressOnWidget = !hits.empty();
   if (hits.empty()) return;
   const auto& top = hits.front();
   s.scale = top.scale;
@@ -176,5 +178,7 @@ GameObject* EventSystem::pressedObject() {
   Component* c = S().pressed.get();
   return c ? c->gameObject() : nullptr;
 }
+
+bool EventSystem::PressBeganOverWidget() { return S().pressOnWidget; }
 
 void EventSystem::ResetForTests() { S() = State{}; }
