@@ -10,6 +10,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/DriverModules.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -156,6 +157,7 @@ bool Open(Loop& l, const WindowOptions& o) {
     Log::Error("The renderer could not start");
     return false;
   }
+  KeepGraphicsDriversLoaded();
   return true;
 }
 
