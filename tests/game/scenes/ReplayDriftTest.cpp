@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ClassicSceneFixture.h"
+#include "platform/app/Application.h"
 #include "platform/core/Random.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/replay/StateChecksum.h"
 
 namespace {
@@ -92,4 +94,44 @@ TEST_F(ReplayDriftTest, AChangedRuleStopsTheReplayAtTheFirstFrameThatDiffers) {
   EXPECT_NE(player.driftMessage().find("Replay drifted at frame " + std::to_string(firstChecked) + ": the state checksum"),
             std::string::npos)
       << player.driftMessage();
+}
+
+// Focus changes and scrolls handed over between frames come back before the
+// same frames; the window's own ones are kept out of a replay.
+TEST_F(ReplayDriftTest, FocusChangesComeBackBeforeTheirFrames) {
+  std::vector<std::pair<int, bool>> seen;
+  struct Subscription {
+    Event<bool>::Token token;
+    ~Subscription() { Application::focusChanged.Unsubscribe(token); }
+  } subscription{Application::focusChanged.Subscribe([&](bool f) { seen.emplace_back(Time::frameCount() + 1, f); })};
+  Start();
+  ReplayRecorder recorder;
+  recorder.Start(Recording{});
+  Load();
+  Frames(9);
+  ReplayHooks::Focus(false);  // before frame 10
+  Frames(10);
+  ReplayHooks::Scroll(-60.0f);
+  ReplayHooks::Focus(true);  // before frame 20
+  Frames(10);
+  std::string error;
+  auto rec = Recording::Parse(recorder.Finish("closed"), error);
+  ASSERT_TRUE(rec) << error;
+  const auto recorded = seen;
+  ASSERT_EQ(recorded, (std::vector<std::pair<int, bool>>{{10, false}, {20, true}}));
+
+  Restart();
+  seen.clear();
+  ReplayPlayer player;
+  player.Start(*rec);
+  Load();
+  int frames = 0;
+  while (auto dt = player.BeforeFrame()) {
+    if (frames == 5) ReplayHooks::Focus(false);  // the viewer's window: ignored
+    Engine::Tick(*dt);
+    ++frames;
+  }
+  EXPECT_TRUE(player.Finish()) << player.driftMessage();
+  EXPECT_EQ(frames, 29);
+  EXPECT_EQ(seen, recorded);
 }
