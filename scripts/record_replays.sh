@@ -13,12 +13,13 @@ bin="$(realpath "${1:-build/release/backspin}")"
 out="${2:-tests/fixtures/replays}"
 mkdir -p "$out"
 work=$(mktemp -d)
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 720x1100x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it out.
+Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
-sleep 1
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "record_replays: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
 
 holds=(0.12 0.30 0.36 0.22 0.55 0.41 0.34 0.18 0.48 0.62 0.27 0.38)
 
