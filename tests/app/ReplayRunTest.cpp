@@ -153,9 +153,7 @@ TEST_F(ReplayRunTest, HostileFilesGiveAClearErrorAndTouchNothing) {
 TEST_F(ReplayRunTest, WindowedRunsKeepTheLastFive) {
   const fs::path data = dir / "data";
   for (int i = 0; i < 6; ++i) {
-    // The GL driver keeps allocations past exit that LeakSanitizer cannot attribute.
-    Result r = Run("--scene Classic --frames 3 --data-dir '" + data.string() + "'",
-                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    Result r = Run("--scene Classic --frames 3 --data-dir '" + data.string() + "'", "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(r.rc, 0) << r.err;
   }
   std::vector<fs::path> runs;
@@ -171,8 +169,7 @@ TEST_F(ReplayRunTest, WindowedRunsKeepTheLastFive) {
   Result replay = Run("--headless --replay '" + runs.back().string() + "'");
   EXPECT_EQ(replay.rc, 0) << replay.err;
   // And in a window, fed the recorded steps.
-  Result windowed = Run("--replay '" + runs.back().string() + "' --verbose",
-                        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  Result windowed = Run("--replay '" + runs.back().string() + "' --verbose", "SDL_VIDEODRIVER=offscreen");
   EXPECT_EQ(windowed.rc, 0) << windowed.err;
   EXPECT_NE(windowed.err.find("Replay: 3 frames matched the recording"), std::string::npos) << windowed.err;
 }
