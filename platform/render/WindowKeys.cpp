@@ -23,7 +23,7 @@ Vector2 WindowKeys::FieldPoint(Vector2 preferred) {
   if (Inside(preferred) && !EventSystem::IsPointerOverAnyWidget(preferred)) return preferred;
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   const Vector2 middle{w * 0.5f, h * 0.5f};
-  // Rings of a 16 × 16 grid around the middle, nearest first.
+  // Rings of a 17 × 17 grid around the middle, nearest first.
   constexpr int kSteps = 8;
   for (int ring = 0; ring <= kSteps; ++ring)
     for (int iy = -ring; iy <= ring; ++iy)

@@ -1,6 +1,6 @@
 // A real window under Xvfb on the classic scene: the space bar pressed by
 // xdotool, held for the meter's rise and released, launches a ball as a held
-// mouse button does.
+// mouse button does; F11 then makes the window full screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -64,6 +64,7 @@ TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
   o.audio = false;
   int frame = 0, sent = -600;
   bool pressed = false;
+  int launchedAt = 0;
   int rc = RunWindowed(o, [&] {
     ++frame;
     if (Input::GetButton("Fire1")) pressed = true;
@@ -74,11 +75,19 @@ TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
                         "' windowfocus --sync %1 keydown space sleep 0.35 keyup space >/dev/null 2>&1 &";
       std::system(cmd.c_str());
     }
-    if (LaunchedBalls() > 0) Application::Quit();
+    // Then F11: the window fills the X screen.
+    if (LaunchedBalls() > 0 && !launchedAt) launchedAt = frame;
+    if (launchedAt && (frame - launchedAt) % 600 == 1) {
+      std::string cmd = "xdotool search --sync --name '" + o.title + "' windowfocus --sync %1 key F11 >/dev/null 2>&1 &";
+      std::system(cmd.c_str());
+    }
+    if (launchedAt && Screen::width() != 540) Application::Quit();
   });
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(pressed) << "the key held the pointer (\"Fire1\")";
   EXPECT_GE(LaunchedBalls(), 1);
   EXPECT_GE(pc->shots, 1);
+  EXPECT_EQ(Screen::width(), 1024) << "full screen on the 1024x1280 X screen";
+  EXPECT_EQ(Screen::height(), 1280);
   WindowKeys::ResetForTests();
 }
