@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/StderrCapture.h"
+#include "platform/render/DriverModules.h"
 #include "platform/render/VideoStart.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::string ProbeGLDriver() {
   }
   if (context) {
     SDL_GL_MakeCurrent(window, context);
+    KeepGraphicsDriversLoaded();
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     out = Read(get, kGLVersion);
     std::string renderer = Read(get, kGLRenderer), vendor = Read(get, kGLVendor);
