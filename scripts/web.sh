@@ -133,10 +133,10 @@ browser_test() {
     # The driver only: the browser is Debian's chromium.
     (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   fi
-  # The desktop build writes the reference save files the browser's must equal.
-  if [ ! -x "$root/build/release/backspin" ]; then
-    cmake --preset release >/dev/null && cmake --build --preset release -j "${WEB_JOBS:-4}" --target backspin
-  fi
+  # The desktop build writes the reference reports and save files the browser's must equal.
+  [ -f "$root/build/release/build.ninja" ] || cmake --preset release >/dev/null
+  cmake --build --preset release -j "${WEB_JOBS:-4}" --target backspin >"$root/build/web-desktop.log" 2>&1 ||
+    { tail -30 "$root/build/web-desktop.log"; exit 1; }
   node "$dir/browser_test.mjs" --web "$out" --desktop "$root/build/release/backspin"
 }
 

@@ -6,6 +6,7 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/FloatingText.h"
+#include "game/ui/ScoreSides.h"
 #include "game/ui/TutorialPrompt.h"
 #include "platform/anim/Animator.h"
 #include "game/ui/SliderUpdater.h"
@@ -87,7 +88,16 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
                                 TextAnchor::MiddleRight, Color::Hex(0xE6ECF5));
   manager.textScore = Label(scene, "TextScore", canvas, {0.5f, 1}, {0, -250}, {700, 200}, "0", 170,
                             TextAnchor::MiddleCenter, Color::White(), true);
-  manager.perfectText = Label(scene, "PerfectText", canvas, {0.5f, 0.5f}, {0, 380}, {900, 140}, Phrase("Perfect"), 110,
+  {
+    // The one-on-one's side names, over the two numbers of "you : opponent".
+    Transform* score = manager.textScore->transform();
+    auto* sides = score->gameObject()->AddComponent<ScoreSides>();
+    sides->you = Label(scene, "YouLabel", score, {0.5f, 0.5f}, {-190, 110}, {300, 60}, "YOU", 46,
+                       TextAnchor::MiddleCenter, Color::Hex(0xFF8A80), true);
+    sides->opponent = Label(scene, "OpponentLabel", score, {0.5f, 0.5f}, {190, 110}, {300, 60}, "", 46,
+                            TextAnchor::MiddleCenter, Color::Hex(0x8AB4FF), true);
+  }
+  manager.perfectText = Label(scene, "PerfectText", canvas, {0.5f, 0.5f}, {0, 260}, {900, 140}, Phrase("Perfect"), 110,
                               TextAnchor::MiddleCenter, kGold, true);
   manager.perfectText->gameObject()->SetActive(false);
 
@@ -107,12 +117,12 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
 
   // Plain tutorial: the press prompt and the release prompt.
   GameObject* press = Stretch(scene, "TutorialPress", canvas)->gameObject();
-  manager.textTutorial1 = Label(scene, "TextTutorial1", press->transform(), {0.5f, 0}, {0, 700}, {1000, 100}, "", 66,
+  manager.textTutorial1 = Label(scene, "TextTutorial1", press->transform(), {0.5f, 0}, {0, 500}, {1000, 100}, "", 66,
                                 TextAnchor::MiddleCenter, Color::White(), true);
   press->SetActive(false);
   manager.tutorialPress = press;
   GameObject* release = Stretch(scene, "TutorialRelease", canvas)->gameObject();
-  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 760}, {1000, 260}, "",
+  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 540}, {1000, 260}, "",
                                 58, TextAnchor::MiddleCenter, kGold, true);
   release->SetActive(false);
   manager.tutorialRelease = release;

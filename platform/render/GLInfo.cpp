@@ -31,8 +31,8 @@ std::string ProbeGLDriver() {
     context = SDL_GL_CreateContext(window);
   }
   if (context) {
+    KeepGraphicsDriversLoaded();  // under ASan: lets the leak check at exit name the driver
     SDL_GL_MakeCurrent(window, context);
-    KeepGraphicsDriversLoaded();
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     out = Read(get, kGLVersion);
     std::string renderer = Read(get, kGLRenderer), vendor = Read(get, kGLVendor);

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowKeys.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {
@@ -110,6 +111,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  // A held key is a finger on the field: the mouse must not move it away.
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && WindowKeys::holdingPointer()) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) StartAudioOnGesture();
   Vector2 p = ToPointer(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
   PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerEvent::Kind::Press
@@ -117,6 +120,24 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
                                                                : PointerEvent::Kind::Move;
   Input::Push({kind, p});
   return EM_TRUE;
+}
+
+// The desktop's keys (space or Enter hold a finger on the field, Escape
+// closes the top panel); the browser keeps F11 for itself.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  const std::string code = e->code;
+  SDL_Keycode sym = code == "Space"         ? SDLK_SPACE
+                    : code == "Enter"       ? SDLK_RETURN
+                    : code == "NumpadEnter" ? SDLK_KP_ENTER
+                    : code == "Escape"      ? SDLK_ESCAPE
+                                            : SDLK_UNKNOWN;
+  if (sym == SDLK_UNKNOWN) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) StartAudioOnGesture();
+  SDL_KeyboardEvent key{};
+  key.type = type == EMSCRIPTEN_EVENT_KEYDOWN ? SDL_KEYDOWN : SDL_KEYUP;
+  key.repeat = e->repeat ? 1 : 0;
+  key.keysym.sym = sym;
+  return WindowKeys::Handle(key, nullptr) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
@@ -172,7 +193,8 @@ void Frame() {
       TickOnce(kFixedFrameTime, false);
       ++ticks;
     }
-    TickOnce(kFixedFrameTime, true);
+    // As a headless run, no frame after the game has asked to quit.
+    if (!Application::quitRequested()) TickOnce(kFixedFrameTime, true);
   } else {
     // Below 10 frames a second (a stalled tab, a busy machine) game time runs
     // slower than the clock rather than in leaps: a held press keeps its length.
@@ -233,6 +255,8 @@ bool Open() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);

@@ -181,6 +181,19 @@ try {
       s = await waitState(page, (x) => x.shots > 0, 8000, 'the shot').catch(() => state(page));
     }
     check('a touch hold and release shoots', s && s.shots > 0, `shots ${s && s.shots}`);
+    // The space bar holds a finger on the field, as on the desktop.
+    const before = s ? s.shots : 0;
+    let k = null;
+    for (let attempt = 0; attempt < 3 && !(k && k.shots > before); ++attempt) {
+      await page.waitForTimeout(1500);  // the next ball comes to the hand
+      const pressed = (await state(page)).time;
+      await page.keyboard.down('Space');
+      await page.waitForTimeout(350);
+      await waitState(page, (x) => x.time >= pressed + 0.35, 10000, 'the hold', 10);
+      await page.keyboard.up('Space');
+      k = await waitState(page, (x) => x.shots > before, 8000, 'the shot').catch(() => state(page));
+    }
+    check('a space-bar hold shoots', k && k.shots > before, `shots ${k && k.shots}`);
     // Success, Failure, light, medium and heavy pulses (20, 40 and 80 ms).
     const table = ['20,20,80', '40,20,40,20,80,20,20', '20', '40', '80', '80,20,40'];
     const felt = await page.evaluate(() => window.vibrations.map((p) => p.join(',')));
