@@ -15,6 +15,7 @@
 #include "game/ui/WinUI.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -45,11 +46,12 @@ HoopGameManager::HoopGameManager() = default;
 HoopGameManager::HoopGameManager(const HoopGameManager& other) = default;
 HoopGameManager::~HoopGameManager() = default;
 
-void HoopGameManager::ResetForTests() {
-  SingletonMB<HoopGameManager>::ResetForTests();
-  firstPlay = 0;
-  gameStatus = 0;
-}
+namespace {
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  HoopGameManager::firstPlay = 0;
+  HoopGameManager::gameStatus = 0;
+});
+}  // namespace
 
 void HoopGameManager::set_highScore(int value) {
   _highScore = value;

@@ -175,8 +175,6 @@ class HoopGameManager : public SingletonMB<HoopGameManager> {
   // The state of a ball, or 0 for a number outside the arrays.
   int BallState(int index, bool isPlayer) const;
 
-  static void ResetForTests();
-
  private:
   void SetUp();
   void SetUpMode();

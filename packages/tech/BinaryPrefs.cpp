@@ -8,14 +8,30 @@
 #include <filesystem>
 
 #include "platform/app/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 
 static_assert(sizeof(int) == 4, "the store keeps ints as System.Int32");
 
-std::optional<std::map<std::string, BinaryValue>> BinaryPrefs::s_DataToSave;
-bool BinaryPrefs::s_Subscribed = false;
-Event<bool>::Token BinaryPrefs::s_FocusToken = 0;
-Event<>::Token BinaryPrefs::s_QuitToken = 0;
+struct BinaryPrefs::State {
+  std::optional<std::map<std::string, BinaryValue>> dataToSave;
+  bool subscribed = false;
+  Event<bool>::Token focusToken = 0;
+  Event<>::Token quitToken = 0;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { Unsubscribe(); }
+  void Unsubscribe() {
+    if (!subscribed) return;
+    Application::focusChanged.Unsubscribe(focusToken);
+    Application::quitting.Unsubscribe(quitToken);
+    subscribed = false;
+  }
+};
+
+BinaryPrefs::State& BinaryPrefs::S() { return EngineState::Get<State>(); }
 
 namespace {
 
@@ -47,19 +63,17 @@ T GetAs(const BinaryValue* v, const T& defaultValue) {
 // ---------------------------------------------------------------- lifecycle
 
 void BinaryPrefs::Initialize() {
-  if (s_Subscribed) return;
-  s_FocusToken = Application::focusChanged.Subscribe([](bool hasFocus) { OnFocusChanged(hasFocus); });
-  s_QuitToken = Application::quitting.Subscribe([] { OnQuit(); });
-  s_Subscribed = true;
+  State& s = S();
+  if (s.subscribed) return;
+  s.focusToken = Application::focusChanged.Subscribe([](bool hasFocus) { OnFocusChanged(hasFocus); });
+  s.quitToken = Application::quitting.Subscribe([] { OnQuit(); });
+  s.subscribed = true;
 }
 
-void BinaryPrefs::ResetForTests() {
-  if (s_Subscribed) {
-    Application::focusChanged.Unsubscribe(s_FocusToken);
-    Application::quitting.Unsubscribe(s_QuitToken);
-  }
-  s_Subscribed = false;
-  s_DataToSave.reset();
+void BinaryPrefs::DropUnsaved() {
+  State& s = S();
+  s.Unsubscribe();
+  s.dataToSave.reset();
 }
 
 void BinaryPrefs::OnFocusChanged(bool hasFocus) {
@@ -70,7 +84,7 @@ void BinaryPrefs::OnFocusChanged(bool hasFocus) {
 
 void BinaryPrefs::OnQuit() {
   // Without a table nothing was set since the last flush.
-  if (!s_DataToSave || s_DataToSave->empty()) return;
+  if (!S().dataToSave || S().dataToSave->empty()) return;
   Flush();
 }
 
@@ -81,13 +95,13 @@ void BinaryPrefs::ForceSave() {
 }
 
 void BinaryPrefs::Flush() {
-  if (!s_DataToSave) return;
+  if (!S().dataToSave) return;
   bool allWritten = true;
-  for (const auto& [key, value] : *s_DataToSave)
+  for (const auto& [key, value] : *S().dataToSave)
     if (!BinaryUtility::BinaryProcessSet(key, value)) allWritten = false;
-  if (!s_DataToSave->empty()) BinaryUtility::SyncDirectory();
+  if (!S().dataToSave->empty()) BinaryUtility::SyncDirectory();
   if (allWritten) {
-    s_DataToSave.reset();
+    S().dataToSave.reset();
   } else {
     Log::Error("BinaryPrefs: some values could not be saved; they stay in memory and the next save tries again");
   }
@@ -96,8 +110,8 @@ void BinaryPrefs::Flush() {
 // ---------------------------------------------------------------- the table
 
 std::map<std::string, BinaryValue>& BinaryPrefs::Table() {
-  if (!s_DataToSave) GetAll();
-  return *s_DataToSave;
+  if (!S().dataToSave) GetAll();
+  return *S().dataToSave;
 }
 
 void BinaryPrefs::GetAll() {
@@ -125,7 +139,7 @@ void BinaryPrefs::GetAll() {
     if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size)) table[key] = std::move(*value);
     bytes += size;
   }
-  s_DataToSave = std::move(table);
+  S().dataToSave = std::move(table);
 }
 
 void BinaryPrefs::Put(const std::string& key, BinaryValue value, const char* operation) {
@@ -185,7 +199,7 @@ void BinaryPrefs::DeleteKey(const std::string& key) {
   if (Exists(path) && ::unlink(path.c_str()) != 0)
     Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   ::unlink((path + ".tmp").c_str());  // a leftover of an interrupted save, if any
-  if (s_DataToSave) s_DataToSave->erase(key);
+  if (S().dataToSave) S().dataToSave->erase(key);
 }
 
 void BinaryPrefs::DeleteAll() {
@@ -205,6 +219,6 @@ void BinaryPrefs::DeleteAll() {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
     if (::unlink(path.c_str()) != 0) Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   }
-  s_DataToSave.emplace();
+  S().dataToSave.emplace();
   Log::Info("Binary Prefs deleted");
 }

@@ -65,10 +65,10 @@ class BinaryPrefs {
   // Every operation does it on first use; the application may call it at start-up.
   static void Initialize();
 
-  // Back to the start-up state without touching the disk: the table is
-  // dropped (unsaved values are lost) and the notifications are unsubscribed
-  // (the next use subscribes again). For tests and benchmarks.
-  static void ResetForTests();
+  // Back to the start-up state without touching the disk, as a restart
+  // would: the table is dropped (unsaved values are lost) and the
+  // notifications are unsubscribed (the next use subscribes again).
+  static void DropUnsaved();
 
  private:
   static void OnFocusChanged(bool hasFocus);
@@ -83,8 +83,6 @@ class BinaryPrefs {
   static void TypeMismatch();
   static void NotSerializable();
 
-  static std::optional<std::map<std::string, BinaryValue>> s_DataToSave;
-  static bool s_Subscribed;
-  static Event<bool>::Token s_FocusToken;
-  static Event<>::Token s_QuitToken;
+  struct State;
+  static State& S();
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/app/Files.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -12,10 +13,7 @@ struct State {
   std::string root;
   bool found = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 
 std::string ExecutableDir() {
   std::error_code ec;
@@ -108,5 +106,3 @@ std::vector<std::string> Resources::ListJson(const std::string& folder) {
   }
   return out;
 }
-
-void Resources::ResetForTests() { S() = State{}; }

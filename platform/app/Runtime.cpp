@@ -19,11 +19,3 @@ void Runtime::Init() {
   Renderer::InstallHooks();
   // Systems add their hooks here.
 }
-
-void Runtime::ResetForTests() {
-  Init();
-  Engine::ResetForTests();
-  Input::ResetForTests();
-  TweenManager::ResetForTests();
-  Physics::ResetForTests();
-}

@@ -88,10 +88,3 @@ void Engine::Quit() {
   if (Scene* scene = SceneManager::GetActiveScene()) scene->BroadcastQuit();
   Application::NotifyQuit();
 }
-
-void Engine::ResetForTests() {
-  SceneManager::ResetForTests();
-  SequenceRunner::ResetForTests();
-  Time::ResetForTests();
-  Application::ResetForTests();
-}

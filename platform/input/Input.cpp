@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 struct State {
   bool held = false, down = false, up = false;
@@ -11,10 +13,7 @@ struct State {
   int width = 540, height = 960;
   float dpi = 160.0f;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 void Apply(const PointerEvent& e) {
   auto& s = S();
   s.position = e.position;
@@ -71,14 +70,6 @@ void Input::BeginFrame(float now) {
   if (s.source) s.source->Poll(now, events);
   // A press and a release in the same frame both count (a quick tap).
   for (auto& e : events) Apply(e);
-}
-
-void Input::ResetForTests() {
-  auto& s = S();
-  int w = s.width, h = s.height;
-  s = State{};
-  s.width = w;
-  s.height = h;
 }
 
 int Screen::width() { return S().width; }

@@ -62,7 +62,6 @@ class Input {
   // Called once a frame by the loop: clears the per-frame flags, polls the source
   // and applies the queued events.
   static void BeginFrame(float now);
-  static void ResetForTests();
 };
 
 // The window (or the headless virtual screen) in pixels.

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -26,6 +27,8 @@
 float Renderer::shadowDistance = 24.0f;
 
 namespace {
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { Renderer::shadowDistance = 24.0f; });
+
 struct State {
   GLBackend backend;
   FrameData frame;
@@ -219,7 +222,6 @@ void Renderer::InstallHooks() {
   Engine::AddHook(Engine::Stage::SceneUnload, [] {
     Debug::Clear();
     RenderSettings::Reset();
-    EventSystem::ResetForTests();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
@@ -16,10 +17,8 @@ struct State {
   bool wasHeld = false;
   bool moved = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+// The pointer's targets are the loaded scene's objects: a new scene starts clean.
+State& S() { return EngineState::SceneScoped<State>(); }
 
 PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
 
@@ -176,5 +175,3 @@ GameObject* EventSystem::pressedObject() {
   Component* c = S().pressed.get();
   return c ? c->gameObject() : nullptr;
 }
-
-void EventSystem::ResetForTests() { S() = State{}; }

@@ -52,12 +52,9 @@ class BonusControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshWorld();
-    BonusController::ResetForTests();
-    Vibrations::ResetForTests();
     Vibrations::UseRecorder();
   }
   void TearDown() override {
-    Vibrations::ResetForTests();
     FreshWorld();
   }
 };

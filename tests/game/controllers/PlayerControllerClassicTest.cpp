@@ -19,8 +19,6 @@ struct Classic {
 
 Classic MakeClassic() {
   FreshWorld();
-  HoopGameManager::ResetForTests();
-  EventSystem::ResetForTests();
   Screen::SetSize(540, 960);
   Classic c;
   c.gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();

@@ -46,18 +46,15 @@ class RankManagerTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    RankManager::ResetForTests();
     Random::InitState(1234);
   }
   void TearDown() override {
-    RankManager::ResetForTests();
     PlayerPrefs::DeleteAll();
     CoreTest::TearDown();
   }
   // A restart: the store and the class-wide board are read afresh.
   static void Restart() {
-    PlayerPrefs::ResetForTests();
-    RankManager::ResetForTests();
+    PlayerPrefs::DropUnsaved();
   }
   static std::string Stored() { return PlayerPrefs::GetString("rankData", ""); }
 };
@@ -155,7 +152,6 @@ TEST_F(RankManagerTest, UnusableStoredBoardIsReplacedAndStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RankManager::ResetForTests();
     PlayerPrefs::SetString("rankData", c.text);
     LogCapture cap;
     RankManager::Load();

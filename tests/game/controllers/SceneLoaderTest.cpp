@@ -21,11 +21,9 @@ class CohortTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    ABTestController::ResetForTests();
     for (const char* s : {"Default", "A", "B", "Levels2"}) SceneManager::RegisterScene(s, [](Scene&) {});
   }
   void TearDown() override {
-    ABTestController::ResetForTests();
     CoreTest::TearDown();
   }
   std::string Loaded(std::vector<ScenePair> pairs) {

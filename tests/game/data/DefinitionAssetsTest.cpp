@@ -15,7 +15,6 @@
 namespace {
 
 TEST(DefinitionAssetsTest, ShippedAssetsLoadCleanly) {
-  Resources::ResetForTests();
   LogCapture cap;
   auto level = LevelProgressionDefinition::Load();
   auto missions = MissionDefinition::Load();

@@ -28,7 +28,6 @@ HoopGameManager* MakeManager() { return GameObject::Create("HoopGameManager")->A
 
 TEST(OutcomeDetectors, MakesGoToTheShooterByTagAndMissesCountOnceWhilePending) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
   Court c = MakeCourt();
   c.court.floor->AddComponent<MissBallChecker>();
   HoopGameManager* gm = MakeManager();
@@ -58,7 +57,6 @@ TEST(OutcomeDetectors, MakesGoToTheShooterByTagAndMissesCountOnceWhilePending) {
 TEST(OutcomeDetectors, PlayerMakeGivesSuccessUnderTheWordingFlag) {
   for (bool wording : {false, true}) {
     FreshWorld();
-    HoopGameManager::ResetForTests();
     if (wording) ABTestController::test = "HapticsRewardsWording";
     Court c = MakeCourt();
     HoopGameManager* gm = MakeManager();

@@ -34,8 +34,6 @@ struct Flick {
 
 Flick MakeFlick(float minFlickSwipe = 0.0f) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
-  EventSystem::ResetForTests();
   Screen::SetSize(540, 960);
   Flick f;
   f.gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();

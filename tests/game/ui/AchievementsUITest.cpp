@@ -46,9 +46,6 @@ class AchievementsUITest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     PlayerPrefs::DeleteAll();
     AchievementsUI::payInDiamonds = nullptr;
     fs::remove_all(AchievementStoreBase::SaveFolder());
@@ -95,9 +92,6 @@ class AchievementsUITest : public CoreTest {
   }
   void TearDown() override {
     AchievementsUI::payInDiamonds = nullptr;
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     PlayerPrefs::DeleteAll();
     fs::remove_all(AchievementStoreBase::SaveFolder());
     CoreTest::TearDown();

@@ -14,13 +14,9 @@ class OfflineEarningsUITest : public LevelDataTest {
  protected:
   void SetUp() override {
     LevelDataTest::SetUp();
-    AdsSdk::ResetForTests();
-    AdsManager::ResetForTests();
-    OfflineEarningsUI::ResetForTests();
     sdk = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
   }
   void TearDown() override {
-    AdsSdk::ResetForTests();
     LevelDataTest::TearDown();
   }
 

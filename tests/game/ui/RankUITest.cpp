@@ -23,7 +23,6 @@ class RankUITest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    RankManager::ResetForTests();
 
     GameObject* row = GameObject::Create("row");
     auto* item = row->AddComponent<RankItem>();
@@ -47,7 +46,6 @@ class RankUITest : public CoreTest {
     ui->itemPrefeb = rowTemplate;
   }
   void TearDown() override {
-    RankManager::ResetForTests();
     PlayerPrefs::DeleteAll();
     CoreTest::TearDown();
   }

@@ -123,7 +123,6 @@ TEST(SliderUpdaterPulse, OncePerCountAndNoneWithHapticsOff) {
 
 TEST(SliderUpdaterHints, FirstPlaySwapsThePressAndReleaseHintsForThreeCounts) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
   auto* gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();
   auto* press = GameObject::Create("tutorialPress");
   auto* release = GameObject::Create("tutorialRelease");

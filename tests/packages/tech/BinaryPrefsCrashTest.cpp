@@ -92,7 +92,7 @@ TEST_F(BinaryPrefsCrashTest, KillsDuringFlushesLeaveEveryKeyOldOrNew) {
     if (child == 0) {
       // The child saves generation after generation until it is killed.
       close(ready[0]);
-      BinaryPrefs::ResetForTests();
+      BinaryPrefs::DropUnsaved();
       char byte = 1;
       if (write(ready[1], &byte, 1) != 1) _exit(2);
       for (int g = first; g < first + 1000000 && getppid() == parent; ++g) {

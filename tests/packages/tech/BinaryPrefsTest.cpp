@@ -336,7 +336,7 @@ TEST_F(BinaryPrefsTest, ResetSubscribesAgainOnNextUse) {
   BinaryPrefs::GetInt("A", 0);
   EXPECT_EQ(Application::focusChanged.Count(), focusBefore + 1);
   EXPECT_EQ(Application::quitting.Count(), quitBefore + 1);
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   EXPECT_EQ(Application::focusChanged.Count(), focusBefore);
   BinaryPrefs::Initialize();
   BinaryPrefs::Initialize();

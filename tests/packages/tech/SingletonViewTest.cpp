@@ -19,10 +19,6 @@ class SingletonTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    UIManager::ResetForTests();
-    GameManager::ResetForTests();
-    RankManager::ResetForTests();
-    MainMenuScreen::ResetForTests();
   }
 };
 

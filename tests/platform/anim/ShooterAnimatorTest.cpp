@@ -6,6 +6,7 @@
 #include "platform/anim/ShooterAnimator.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -44,7 +45,7 @@ struct Shooter {
 };
 
 Shooter MakeShooter(float jumpTimer = 0.35f) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   auto* go = GameObject::Create("Player");
   HumanoidRig* rig = HumanoidRig::Build(go);

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -38,7 +39,7 @@ TEST(SynthClips, EverySoundIsMadeOnceAndIsAudible) {
 }
 
 TEST(AudioSource, KeepsTimeWithoutADevice) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   ASSERT_FALSE(AudioDevice::isOpen());
   auto* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
@@ -65,7 +66,7 @@ TEST(AudioSource, KeepsTimeWithoutADevice) {
 
 // SDL's disk driver writes what the mixer heard to a file.
 TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   std::string file = (std::filesystem::path(Application::persistentDataPath()) / "mixed.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);

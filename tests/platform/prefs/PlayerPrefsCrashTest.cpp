@@ -27,7 +27,7 @@ std::string Board(char mark) {
 // Saves the two states in turn until killed; signals the parent after the first save.
 [[noreturn]] void WriterLoop(int readyFd, const std::string& a, const std::string& b) {
   Log::SetSink(nullptr);
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   for (long i = 0;; ++i) {
     bool odd = i % 2;
     PlayerPrefs::SetString("rankData", odd ? b : a);
@@ -79,7 +79,7 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesOldOrNewFile) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     LogCapture cap;
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     std::string board = PlayerPrefs::GetString("rankData");
     int which = PlayerPrefs::GetInt("which", -1);
     ASSERT_FALSE(cap.Contains("corrupt")) << "the file was left broken";

@@ -15,16 +15,15 @@ class PrefsTest : public ::testing::Test {
     dir = previousDir_ + "/prefs-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     Application::SetPersistentDataPath(dir);
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
   }
   void TearDown() override {
-    PlayerPrefs::ResetForTests();
-    Application::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     Application::SetPersistentDataPath(previousDir_);
     std::filesystem::remove_all(dir);
   }
   // As if the game had been closed (without saving) and started again.
-  static void Restart() { PlayerPrefs::ResetForTests(); }
+  static void Restart() { PlayerPrefs::DropUnsaved(); }
 
   std::string dir;
 

@@ -9,6 +9,7 @@
 #include "game/scenes/RenderTestScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -48,7 +49,7 @@ struct Picture {
 };
 
 std::string Shoot(float at, const std::string& name) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   RenderTestScene::Register();
   EXPECT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
   std::string path = (std::filesystem::path(Application::persistentDataPath()) / name).string();
@@ -110,7 +111,7 @@ TEST(OffscreenRender, ScreenshotShowsSkyCourtAndWidgets) {
 }
 
 TEST(OffscreenRender, HeadlessRunsDrawNothing) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   EXPECT_FALSE(Renderer::ready());
   LogCapture log;
   EXPECT_FALSE(Renderer::SaveScreenshot((std::filesystem::path(Application::persistentDataPath()) / "none.png").string()));

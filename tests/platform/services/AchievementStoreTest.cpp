@@ -51,7 +51,6 @@ class AchievementStoreTest : public ::testing::Test {
     Resources::SetRoot(root.string());
   }
   void TearDown() override {
-    Resources::ResetForTests();
     fs::remove_all(root);
     fs::remove_all(AchievementStoreBase::SaveFolder());
   }

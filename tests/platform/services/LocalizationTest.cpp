@@ -12,12 +12,8 @@
 class LocalizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resources::ResetForTests();
-    Localization::ResetForTests();
   }
   void TearDown() override {
-    Localization::ResetForTests();
-    Resources::ResetForTests();
   }
 };
 
