@@ -9,6 +9,7 @@ scripts/setup.sh
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+scripts/shuffle_tests.sh build/release
 
 if [ "${BACKSPIN_SANITIZE:-${CI:-0}}" != "0" ] && [ "${BACKSPIN_SANITIZE:-1}" != "0" ]; then
   cmake --preset asan

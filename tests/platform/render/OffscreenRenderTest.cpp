@@ -110,6 +110,19 @@ TEST(OffscreenRender, ScreenshotShowsSkyCourtAndWidgets) {
   EXPECT_LT(static_cast<double>(far) / static_cast<double>(p.px.size()), 0.01);
 }
 
+// Textures and meshes kept from the first window's scene must not keep that
+// context's GL names in the second (they name other objects there, or none).
+TEST(OffscreenRender, ASecondWindowDrawsTheSamePicture) {
+  Picture first, second;
+  ASSERT_TRUE(first.Load(Shoot(1.0f, "first.png")));
+  ASSERT_TRUE(second.Load(Shoot(1.0f, "second.png")));
+  ASSERT_EQ(first.px.size(), second.px.size());
+  std::size_t far = 0;
+  for (std::size_t i = 0; i < first.px.size(); ++i)
+    if (std::abs(static_cast<int>(first.px[i]) - static_cast<int>(second.px[i])) > 40) ++far;
+  EXPECT_LT(static_cast<double>(far) / static_cast<double>(first.px.size()), 0.001);
+}
+
 TEST(OffscreenRender, HeadlessRunsDrawNothing) {
   EngineState::Reset();
   EXPECT_FALSE(Renderer::ready());
