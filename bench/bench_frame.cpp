@@ -16,7 +16,6 @@
 #include <string>
 
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,6 +23,7 @@
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 FrameData frame;

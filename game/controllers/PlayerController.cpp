@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "game/content/ShooterClips.h"
 #include "game/controllers/ABTestController.h"
 #include "game/controllers/CameraController.h"
 #include "game/controllers/HoopGameManager.h"
@@ -14,7 +15,6 @@
 #include "game/ui/SliderUpdater.h"
 #include "packages/vibrations/Vibrations.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ShooterClips.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"

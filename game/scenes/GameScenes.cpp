@@ -2,7 +2,6 @@
 
 #include "game/scenes/ClassicScene.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/RenderTestScene.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -14,6 +13,5 @@ void RegisterAll() {
   SceneManager::RegisterScene(Startup, BuildStartup);
   SceneManager::RegisterScene(Classic, [](Scene& s) { BuildClassic(s); });
   SceneManager::RegisterScene(Levels, [](Scene& s) { BuildLevels(s); });
-  RenderTestScene::Register();
 }
 }  // namespace GameScenes

@@ -5,9 +5,9 @@
 // adds one.
 #include "tests/game/gameplay/ShootingFixture.h"
 
+#include "game/content/ShooterAnimator.h"
 #include "game/controllers/CameraController.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ShooterAnimator.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"

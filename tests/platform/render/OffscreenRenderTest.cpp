@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/EngineState.h"
@@ -16,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 struct Picture {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
@@ -11,6 +10,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "support/RenderTestScene.h"
 
 // The CPU half of a frame, without any GL.
 TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/EngineState.h"
@@ -20,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 // Sets or clears an environment variable for the scope.

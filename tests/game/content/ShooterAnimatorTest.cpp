@@ -1,9 +1,9 @@
 // The shooters' state machine and rig: the shot cycle as the controllers drive it.
 #include <gtest/gtest.h>
 
+#include "game/content/ShooterAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
-#include "platform/anim/ShooterAnimator.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
