@@ -7,7 +7,7 @@
 #include <string>
 
 #include "packages/tech/BinaryPrefs.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 
 #include "game/scenes/GameScenes.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "support/RenderTestScene.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/Window.h"
 #include "support/RenderTestScene.h"
 
 int main(int argc, char** argv) {

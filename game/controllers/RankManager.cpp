@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/app/Resources.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

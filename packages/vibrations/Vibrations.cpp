@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 

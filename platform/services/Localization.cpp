@@ -4,9 +4,9 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/app/Resources.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 Event<> Localization::languageChanged;
 

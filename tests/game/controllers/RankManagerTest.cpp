@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/controllers/RankManager.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/platform/core/CoreFixture.h"
 

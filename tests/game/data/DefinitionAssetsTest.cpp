@@ -9,8 +9,8 @@
 #include "game/data/IncrementalDefinition.h"
 #include "game/data/LevelProgressionDefinition.h"
 #include "game/data/MissionDefinition.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/controllers/LevelReport.h"
 #include "game/data/Constants.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/services/AdsSimulatedProvider.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/ui/AchievementItem.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/FloatingText.h"
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -15,7 +15,7 @@
 
 #include "packages/tech/BinaryPrefs.h"
 #include "packages/tech/BinaryUtility.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace binary_test {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "packages/vibrations/Vibrations.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace {
 // Records the platform calls the Android path makes.

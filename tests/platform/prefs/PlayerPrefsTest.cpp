@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/platform/prefs/PrefsFixture.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 // Each test gets its own data directory, so that the prefs file starts absent.

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
 #include "support/RenderTestScene.h"
 

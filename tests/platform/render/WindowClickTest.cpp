@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
 #include "support/RenderTestScene.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <set>
 
-#include "platform/app/Application.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/Localization.h"
 
 class LocalizationTest : public ::testing::Test {

@@ -1,9 +1,9 @@
-#include "platform/app/Resources.h"
+#include "platform/core/Resources.h"
 
 #include <filesystem>
 
-#include "platform/app/Files.h"
 #include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;

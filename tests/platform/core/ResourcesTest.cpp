@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace fs = std::filesystem;
 
