@@ -14,7 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "game/ui/RankUI.h"
 #include "platform/core/Scene.h"
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 

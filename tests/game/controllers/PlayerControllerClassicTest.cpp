@@ -1,6 +1,6 @@
 // The shooter in the classic solo game: the real match manager, presses from
 // the field and over widgets, the last shot of the game.
-#include "tests/game/controllers/ShooterFixture.h"
+#include "game/controllers/ShooterFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/TutorialManager.h"

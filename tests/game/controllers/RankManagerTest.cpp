@@ -7,7 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 // The stored form written out by hand: {"ranks":[{"name":"YOU","score":20},...]}.

@@ -1,7 +1,7 @@
 #include "game/controllers/ABTestController.h"
 #include "game/controllers/SceneLoader.h"
 #include "game/scenes/GameScenes.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 struct FlagCase {

@@ -3,7 +3,7 @@
 // (capsule, shooter animator, hand) and its rack, the camera rig with the
 // player and ball cameras, the power meter; no match manager unless a test
 // adds one.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/content/ShooterAnimator.h"
 #include "game/controllers/CameraController.h"

@@ -2,7 +2,7 @@
 #include "game/data/SavedProgress.h"
 
 #include "game/data/Constants.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 

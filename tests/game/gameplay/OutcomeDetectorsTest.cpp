@@ -1,6 +1,6 @@
 // Makes and misses reported by the hoop's trigger and the miss bodies to the
 // classic match manager, from balls dropped through the real physics world.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/MissBallChecker.h"

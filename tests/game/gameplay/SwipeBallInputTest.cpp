@@ -1,6 +1,6 @@
 // Flick shots: a swipe on the shooter's screen through the real detector,
 // the receiver and the shooter in the solo classic game.
-#include "tests/game/controllers/ShooterFixture.h"
+#include "game/controllers/ShooterFixture.h"
 
 #include <cmath>
 

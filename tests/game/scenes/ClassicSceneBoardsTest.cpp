@@ -16,7 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/ui/Button.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 // The two panels as the classic scene builds them, wired to its manager.
 class ClassicSceneBoardsTest : public CoreTest {

@@ -15,7 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/data/Constants.h"
 #include "platform/services/AdsSimulatedProvider.h"
 #include "platform/ui/CanvasGroup.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 

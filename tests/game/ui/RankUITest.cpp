@@ -6,7 +6,7 @@
 #include "game/ui/RankUI.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 // 30 entries on falling scores with "YOU" at 1-based rank `rank` (0: no player).

@@ -1,7 +1,7 @@
 // The power meter's fill law, its reset, and its full-meter pulse.
 #include <gtest/gtest.h>
 
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 

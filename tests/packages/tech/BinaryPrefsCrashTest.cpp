@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "packages/tech/BinaryPrefs.h"
-#include "tests/packages/tech/BinaryTestSupport.h"
+#include "packages/tech/BinaryTestSupport.h"
 
 using namespace binary_test;
 namespace fs = std::filesystem;

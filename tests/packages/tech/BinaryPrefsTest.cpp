@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
-#include "tests/packages/tech/BinaryTestSupport.h"
+#include "packages/tech/BinaryTestSupport.h"
 
 using namespace binary_test;
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include "packages/tech/View.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 class UIManager : public SingletonMB<UIManager> {

@@ -10,7 +10,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/prefs/PrefsFixture.h"
+#include "platform/prefs/PrefsFixture.h"
 
 namespace {
 // Two large, distinct leaderboard texts: a write takes long enough for kills to
