@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,10 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   bool headless = false;
-  long frames = -1;
+  long frames = -1;  // none: until the run asks to quit
   std::string autoplay;
   int matches = 1;
-  std::int64_t seed = -1;
+  std::optional<std::uint64_t> seed;
   std::string report;
   std::string screenshot;
   float at = 0.0f;
@@ -25,7 +26,12 @@ struct Options {
   int width = 540;
   int height = 960;
 
-  // Checks the combinations and fills the derived values.
+  // The numbers as typed; the checks (app/OptionChecks.cpp) parse them whole
+  // into the fields above.
+  std::string framesText, atText, matchesText, seedText;
+  bool dataDirSet = false;
+
+  // Checks every option and their combinations and fills the derived values.
   bool Validate(std::string& error);
 };
 

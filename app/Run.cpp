@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "game/GameConfig.h"
 #include "game/controllers/ABTestController.h"
@@ -22,45 +23,37 @@
 #include "platform/ui/ScriptedTaps.h"
 
 bool Options::Validate(std::string& error) {
-  if (auto x = size.find('x'); x != std::string::npos) {
-    width = std::atoi(size.substr(0, x).c_str());
-    height = std::atoi(size.substr(x + 1).c_str());
-  }
-  if (width < 64 || height < 64 || width > 8192 || height > 8192) {
-    error = "--size must be WxH with both sides between 64 and 8192, got '" + size + "'";
-    return false;
-  }
-  if (!autoplay.empty() && autoplay != "perfect" && autoplay != "random") {
-    char* end = nullptr;
-    double skill = std::strtod(autoplay.c_str(), &end);
-    if (!end || *end != '\0' || skill < 0.0 || skill > 1.0) {
-      error = "--autoplay must be perfect, random or a number in 0..1, got '" + autoplay + "'";
-      return false;
-    }
-  }
-  for (const auto& tap : taps)
-    if (!ScriptedTaps::Parse(tap)) {
-      error = "--tap must be NAME@SECONDS, got '" + tap + "'";
-      return false;
-    }
-  if (!scene.empty() && scene != GameScenes::Startup) {
-    GameScenes::RegisterAll();
-    if (!SceneManager::HasScene(scene)) {
-      error = "unknown scene '" + scene + "'";
-      return false;
-    }
-  }
+  // In this order: the combinations come after the options they read.
+  static constexpr OptionChecks::Check kOptionChecks[] = {
+      OptionChecks::Size,    OptionChecks::Frames,   OptionChecks::At,
+      OptionChecks::Autoplay, OptionChecks::Matches, OptionChecks::Seed,
+      OptionChecks::DataDir, OptionChecks::Taps,     OptionChecks::Scene,
+      OptionChecks::ScreenshotTime,
+  };
+  for (OptionChecks::Check check : kOptionChecks)
+    if (!check(*this, error)) return false;
   return true;
 }
 
 namespace {
+// The random service keeps a 32-bit seed: seeds that fit are used as they are
+// (so reruns of old seeds match); larger ones are mixed down, so that
+// 4294967296 is not 0.
+std::uint32_t RandomSeed(std::uint64_t seed) {
+  if (seed <= UINT32_MAX) return static_cast<std::uint32_t>(seed);
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
 void Configure(const Options& o) {
   Log::SetVerbose(o.verbose);
   if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
   if (!o.lang.empty()) Localization::SetLanguage(o.lang);
   if (o.cohortSet()) ABTestController::test = o.cohort;
-  if (o.seed >= 0) Random::InitState(static_cast<std::uint32_t>(o.seed));
+  if (o.seed) Random::InitState(RandomSeed(*o.seed));
   Screen::SetSize(o.width, o.height);
   if (!o.taps.empty()) {
     ScriptedTaps::Install();
@@ -71,8 +64,8 @@ void Configure(const Options& o) {
   config.headless = o.headless;
   config.matches = o.matches;
   config.reportJson = o.report == "json";
-  config.seeded = o.seed >= 0;
-  config.seed = static_cast<std::uint32_t>(o.seed >= 0 ? o.seed : 0);
+  config.seeded = o.seed.has_value();
+  config.seed = o.seed ? RandomSeed(*o.seed) : 0;
   if (o.autoplay == "perfect")
     config.autoplay = GameConfig::Autoplay::Perfect;
   else if (o.autoplay == "random")
@@ -92,10 +85,16 @@ int RunHeadless(const Options& o) {
   const long limit = o.frames >= 0 ? o.frames : 60L * 600 * std::max(1, o.matches);
   long frame = 0;
   for (; frame < limit && !Application::quitRequested(); ++frame) Engine::Tick(frameTime);
-  if (o.frames < 0 && !Application::quitRequested())
-    Log::Warning("Headless run stopped after " + std::to_string(frame) + " frames without finishing");
+  // Without --frames the run was asked to finish its matches: stopping short is a failure.
+  const bool unfinished = o.frames < 0 && !Application::quitRequested();
+  const int finished = GameConfig::Get().matchesFinished;
   Engine::Quit();
   SceneManager::UnloadActiveScene();
+  if (unfinished) {
+    std::fprintf(stderr, "backspin: the headless run stopped after %ld frames without finishing (%d of %d matches played)\n",
+                 frame, finished, std::max(1, o.matches));
+    return 3;
+  }
   return 0;
 }
 }  // namespace

@@ -13,17 +13,18 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", "backspin 0.1");
   cli.add_option("--cohort", options.cohort, "Experiment cohort name, set before the start-up scene runs");
   cli.add_option("--scene", options.scene, "Scene to open directly, skipping the start-up loader (Classic, Levels)");
-  cli.add_option("--data-dir", options.dataDir, "Directory for saved data (default $XDG_DATA_HOME/backspin)");
+  cli.add_option("--data-dir", options.dataDir, "Directory for saved data (default $XDG_DATA_HOME/backspin)")
+      ->each([&](const std::string&) { options.dataDirSet = true; });
   cli.add_option("--assets", options.assetsDir, "Directory of the data assets (default: next to the executable)");
   cli.add_flag("--headless", options.headless, "Run without a window at a fixed frame time");
-  cli.add_option("--frames", options.frames, "Headless: stop after N frames (default: when the run asks to quit)");
+  cli.add_option("--frames", options.framesText, "Stop after N frames, 1 or more (default: when the run asks to quit)");
   cli.add_option("--autoplay", options.autoplay, "Bot input: perfect, random, or a skill in 0..1");
-  cli.add_option("--matches", options.matches, "Matches or levels to play in a row (with --autoplay)")->check(CLI::PositiveNumber);
-  cli.add_option("--seed", options.seed, "Seed of the random service");
+  cli.add_option("--matches", options.matchesText, "Matches or levels to play in a row, at least 1 (with --autoplay)");
+  cli.add_option("--seed", options.seedText, "Seed of the random service, 0 to 18446744073709551615");
   cli.add_option("--report", options.report, "Print one line per finished match or level: json")->check(CLI::IsMember({"json"}));
   cli.add_option("--screenshot", options.screenshot, "Render the moment given by --at to this PNG file and exit");
-  cli.add_option("--at", options.at, "Game seconds into the run for --screenshot")->check(CLI::NonNegativeNumber);
-  cli.add_option("--size", options.size, "Window size WxH (default 540x960)");
+  cli.add_option("--at", options.atText, "Game seconds into the run for --screenshot, 0 to 3600");
+  cli.add_option("--size", options.size, "Window size WIDTHxHEIGHT, each 64 to 8192 (default 540x960)");
   cli.add_option("--lang", options.lang, "Language code of the texts (en, fr)");
   cli.add_option("--tap", options.taps,
                  "Press the named widget at a moment of the run, NAME@SECONDS (repeatable; a path Parent/Child works)");

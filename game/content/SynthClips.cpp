@@ -32,8 +32,14 @@ void Edges(std::vector<float>& s) {
   }
 }
 
-std::shared_ptr<AudioClip> Make(const std::string& name, std::vector<float> s) {
+// Each clip's own gain: its loudest sample lands on `peak`, so that the clips
+// sit together in the mix (and none is clipped when it is made).
+std::shared_ptr<AudioClip> Make(const std::string& name, std::vector<float> s, float peak) {
   Edges(s);
+  float loudest = 0.0f;
+  for (float v : s) loudest = std::max(loudest, std::fabs(v));
+  if (loudest > 0.0f)
+    for (float& v : s) v *= peak / loudest;
   return AudioClip::FromFloats(name, s, SynthClips::kRate);
 }
 }  // namespace
@@ -53,7 +59,7 @@ std::shared_ptr<AudioClip> SynthClips::Swish() {
     float env = std::sin(std::min(1.0f, t / 0.42f) * 3.14159f) * std::exp(-t * 3.0f);
     s[i] = band * env * 0.55f;
   }
-  return Make("swish", s);
+  return Make("swish", s, 0.70f);
 }
 
 std::shared_ptr<AudioClip> SynthClips::Bounce() {
@@ -69,7 +75,7 @@ std::shared_ptr<AudioClip> SynthClips::Bounce() {
     float slap = n.Next() * std::exp(-t * 180.0f) * 0.5f;
     s[i] = (body * 0.85f + slap) * 0.9f;
   }
-  return Make("bounce", s);
+  return Make("bounce", s, 0.70f);
 }
 
 std::shared_ptr<AudioClip> SynthClips::Rim() {
@@ -83,7 +89,7 @@ std::shared_ptr<AudioClip> SynthClips::Rim() {
     for (auto& p : partials) v += p[1] * std::sin(kTau * p[0] * t) * std::exp(-t * p[2]);
     s[i] = v * 0.32f;
   }
-  return Make("rim", s);
+  return Make("rim", s, 0.55f);
 }
 
 std::shared_ptr<AudioClip> SynthClips::Coin() {
@@ -97,7 +103,7 @@ std::shared_ptr<AudioClip> SynthClips::Coin() {
     float v = std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 2.0f * t) * std::exp(-tn * 10.0f);
     s[i] = v * env * 0.45f;
   }
-  return Make("coin", s);
+  return Make("coin", s, 0.60f);
 }
 
 std::shared_ptr<AudioClip> SynthClips::Click() {
@@ -106,7 +112,7 @@ std::shared_ptr<AudioClip> SynthClips::Click() {
     float t = static_cast<float>(i) / kRateF;
     s[i] = std::sin(kTau * 1800.0f * t) * std::exp(-t * 160.0f) * 0.6f;
   }
-  return Make("click", s);
+  return Make("click", s, 0.45f);
 }
 
 const std::vector<std::string>& SynthClips::Names() {

@@ -55,8 +55,12 @@ void AutoplayBot::Update() {
   bool release = false;
   if (player->ShootState() != 1) {
     release = true;  // the press was not taken (or the shot went already)
+  } else if (!meter->counting()) {
+    release = true;  // the guided first shot froze the meter full: its prompt says release
   } else if (mode == GameConfig::Autoplay::Perfect) {
     release = meter->GetValue() >= 1.0f || meter->GetPressTime() >= 0.49f;
+  } else if (player->IsShowingAdvancedTutorial()) {
+    release = false;  // the guided first shot: hold, as its prompt asks, until the meter is full
   } else {
     release = meter->GetPressTime() + Time::deltaTime() * 0.5f >= holdTarget_;
   }

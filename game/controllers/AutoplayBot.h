@@ -9,6 +9,8 @@
 //  - Random: after a hold drawn uniformly from 0.05–0.5 s;
 //  - Skill s: after the ideal hold (the meter's rise time) plus timing noise
 //    whose spread shrinks with s (s = 1 is perfect timing).
+// In the guided first shot every mode holds until the meter reads full, as the
+// prompt asks, and lets go once it says release.
 // Presses go through the engine's input, at a point of the screen clear of widgets.
 class AutoplayBot : public ComponentT<AutoplayBot> {
  public:

@@ -136,6 +136,7 @@ int CourtManager::Wrap(int level, int count) {
 void CourtManager::GenerateCourts() {
   EnsureTemplates();
   const int L = Level();
+  courtLevel_ = L;
   const int c = Wrap(L, FloorCount()), p = Wrap(L, PropCount());
   Transform* current = _currentCourtParent ? _currentCourtParent->transform() : nullptr;
   Transform* next = _nextCourtParent ? _nextCourtParent->transform() : nullptr;
@@ -180,11 +181,23 @@ CourtGroup CourtManager::GenerateLevel(Transform* _parent, int _courtIndex, int 
 // --- transition -----------------------------------------------------------
 
 void CourtManager::GenerateNextCourt(std::function<void()> onCompleted) {
+  if (busy_) {
+    Log::Warning("CourtManager: a court transition is under way; the request is ignored");
+    return;
+  }
+  // Without a level manager the level reads 1 and every request moves on.
+  if (GameManager::Instance() && courtLevel_ >= Level()) {
+    Log::Warning("CourtManager: the court of level " + std::to_string(Level()) + " is already in place");
+    if (onCompleted) onCompleted();
+    return;
+  }
   StartSequence(TransitionCourts(std::move(onCompleted)));
 }
 
 Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   ++transitionsRunning_;
+  busy_ = true;
+  const int serial = ++transitionSerial_;
   // 0: the court after the new current one, far out at x = 100.
   GameObject* nextGroup = GameObject::Create("CourtGroup");
   nextGroup->transform()->SetParent(transform()->parent(), true);
@@ -226,6 +239,7 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   _currentCourtGroup = _nextCourtGroup;
   _nextCourtParent = _nextGroup;
   _nextCourtGroup = nextGrouping;
+  courtLevel_ += 1;
   if (oldContainer) Object::Destroy(oldContainer);
   hoop = _hoop ? _hoop->transform() : nullptr;
   if (hoop) Tweens::MoveY(hoop, startPoint, 0.5f);
@@ -238,9 +252,11 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   }
   if (onCompleted) onCompleted();
   co_await Wait(0.1f);
+  busy_ = false;  // the hoop stands at its height again
   co_await Wait(5.0f);
 
   // 7.
-  if (VirtualCamera* cam = followRef.get()) cam->set_enabled(true);
+  if (serial == transitionSerial_)
+    if (VirtualCamera* cam = followRef.get()) cam->set_enabled(true);
   --transitionsRunning_;
 }

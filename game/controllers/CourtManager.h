@@ -46,10 +46,20 @@ class CourtManager : public SingletonMB<CourtManager> {
 
   void GenerateCourts();
   CourtGroup GenerateLevel(Transform* _parent, int _courtIndex, int _propIndex);
+  // Starts the transition to the court of the raised level. A transition in
+  // progress owns the courts and the hoop until the hoop stands at its height
+  // again: a request meanwhile is ignored (its completion is not called; the
+  // running transition's is). With a level manager, a request while the
+  // current court already is the level's own moves nothing and completes at
+  // once.
   void GenerateNextCourt(std::function<void()> onCompleted);
   Sequence TransitionCourts(std::function<void()> onCompleted);
 
   int transitionsRunning() const { return transitionsRunning_; }
+  // Moving courts or hoop (steps 0 to 6 of the transition).
+  bool transitionBusy() const { return busy_; }
+  // The level whose court is the current one.
+  int courtLevel() const { return courtLevel_; }
 
   // The procedural look of a floor and of a prop set (inactive templates).
   static GameObject* BuildFloorTemplate(const CourtFloorData& data);
@@ -68,4 +78,7 @@ class CourtManager : public SingletonMB<CourtManager> {
   float startPoint = 0.0f;
   bool templatesBuilt_ = false;
   int transitionsRunning_ = 0;
+  bool busy_ = false;
+  int courtLevel_ = 1;
+  int transitionSerial_ = 0;  // the latest transition re-enables the camera
 };

@@ -7,14 +7,17 @@
 #include "game/controllers/CourtManager.h"
 #include "game/controllers/PlayerController.h"
 #include "game/controllers/ReinforcementController.h"
+#include "game/data/SavedRanges.h"
 #include "game/gameplay/BallLauncher.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/ProgressionBar.h"
 #include "game/ui/ScoreUI.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/UISounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Cloth.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -57,16 +60,32 @@ const MissionData& GameManager::missionData() const {
   return _MissionDef.GetMissionData(progress.CurrentLevel());
 }
 
-int GameManager::Diamonds() const { return PlayerPrefs::GetInt("coins", 0); }
-void GameManager::SetDiamonds(int v) { PlayerPrefs::SetInt("coins", v); }
-int GameManager::careerShoots() const { return PlayerPrefs::GetInt("careerShoots", 0); }
+namespace {
+// A count kept in the preference store, repaired (and written back) when a
+// saved value is negative.
+int SavedCount(const char* key) {
+  const int stored = PlayerPrefs::GetInt(key, 0);
+  if (stored >= 0) return stored;
+  const int repaired = SavedNumber::InRange(key, static_cast<long long>(stored), 0, SavedRanges::kMaxCount);
+  PlayerPrefs::SetInt(key, repaired);
+  return repaired;
+}
+}  // namespace
+
+int GameManager::Diamonds() const { return SavedCount("coins"); }
+void GameManager::SetDiamonds(int v) {
+  if (v > Diamonds()) UISounds::PlayCoin();  // paid to the player
+  PlayerPrefs::SetInt("coins", v);
+}
+int GameManager::careerShoots() const { return SavedCount("careerShoots"); }
 void GameManager::SetCareerShoots(int v) { PlayerPrefs::SetInt("careerShoots", v); }
-int GameManager::careerPoints() const { return PlayerPrefs::GetInt("careerPoints", 0); }
+int GameManager::careerPoints() const { return SavedCount("careerPoints"); }
 void GameManager::SetCareerPoints(int v) { PlayerPrefs::SetInt("careerPoints", v); }
 
 void GameManager::SetCoins(float coins) {
-  if (InGameUI* hud = InGameUI::Instance()) hud->UpdateScore(static_cast<int>(coins));
-  progress.SetCoins(coins);
+  if (coins > Coins()) UISounds::PlayCoin();  // paid to the player: a level's coins, offline earnings
+  progress.SetCoins(coins);  // held in the range an int can show
+  if (InGameUI* hud = InGameUI::Instance()) hud->UpdateScore(static_cast<int>(progress.Coins()));
 }
 
 BallLauncher* GameManager::GetBallLauncher() const { return _BallLauncher.get(); }
@@ -78,6 +97,10 @@ void GameManager::Start() {
   if (CourtManager* courts = CourtManager::Instance()) courts->GenerateCourts();
   Application::SetTargetFrameRate(60);
   audioSource = GetComponent<AudioSource>();
+  // The preference store's counts are repaired at load, like the key store's values.
+  Diamonds();
+  careerPoints();
+  careerShoots();
   if (ProgressionBar* bar = ProgressionBar::Instance())
     bar->UpdateProgression(CurrentLevel(), CurrentProgression(), _LevelDef.CurrentProgressionRequired(), false);
   ChangePhase(GamePhase::MAIN_MENU);
@@ -102,6 +125,7 @@ void GameManager::GameBegin() {
     Object::Destroy(old);
   }
   _PlayerGroup = nullptr;
+  ++gameNumber_;
   levelProgressionPoints = 0;
   if (ProgressionBar* bar = ProgressionBar::Instance())
     bar->UpdateProgression(CurrentLevel(), CurrentProgression(), _LevelDef.CurrentProgressionRequired(), false);
@@ -199,12 +223,12 @@ void GameManager::AddScore(int index) {
   if (lastAccuracy > 0.98f) {
     levelProgressionPoints += 1;
     at(index) = 2;
-    if (index > 0 && at(index - 1) != 2) {
+    if (index > 0 && at(index - 1) != 2)
       perfectInArow = 1;
-    } else {
+    else
       perfectInArow += 1;
-      maxPerfectInArow = std::max(maxPerfectInArow, perfectInArow);
-    }
+    // A run of one is a run: a lone perfect meets a goal of one in a row.
+    maxPerfectInArow = std::max(maxPerfectInArow, perfectInArow);
     base = 2;
     kind = SCORE_TYPE::perfect;
   } else {
@@ -220,6 +244,7 @@ void GameManager::AddScore(int index) {
   int points = base;
   if (index > 0 && at(index - 1) == 0) {
     pointsInArow = 1;
+    maxPointsInArow = std::max(maxPointsInArow, pointsInArow);
   } else {
     pointsInArow += 1;
     maxPointsInArow = std::max(maxPointsInArow, pointsInArow);
@@ -232,12 +257,28 @@ void GameManager::AddScore(int index) {
 
   shots += 1;
   SetCurrentScore(_currentScore + points);
-  SetCareerPoints(careerPoints() + 1);
+  SetCareerPoints(SavedNumber::Add(careerPoints(), 1));
   if (InGameUI* hud = InGameUI::Instance()) hud->UpdateComboText(kind, points, pointsInArow);
   if (index % 5 != 4 && kind != SCORE_TYPE::normal)
     if (ReinforcementController* praise = ReinforcementController::Instance()) praise->ShowPositive(0);
   Log::Info(std::to_string(shots) + " " + std::to_string(levelProgressionPoints) + " " + std::to_string(moneyBalls) +
             " " + std::to_string(pointsInArow) + " " + std::to_string(perfectInArow));
+  if (ParticleSystem* burst = shotParticle.get()) burst->Play();
+}
+
+void GameManager::MissBall(int index) {
+  if (index < 0 || index >= kBallSlots)
+    Log::Warning("GameManager: miss of ball " + std::to_string(index) + ", outside the game's 25 balls");
+}
+
+void GameManager::AddScore() {
+  PlaySound(throughNetAudio);
+  if (lastAccuracy > 0.9f) {
+    SetCurrentScore(_currentScore + 3);
+    levelProgressionPoints += 1;
+  } else {
+    SetCurrentScore(_currentScore + 1);
+  }
   if (ParticleSystem* burst = shotParticle.get()) burst->Play();
 }
 

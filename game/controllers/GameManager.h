@@ -13,6 +13,7 @@
 #include "game/data/SavedProgress.h"
 #include "game/gameplay/LevelShotHooks.h"
 #include "packages/tech/SingletonMB.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Sequence.h"
 
 class AudioClip;
@@ -113,16 +114,28 @@ class GameManager : public SingletonMB<GameManager>, public LevelShotHooks, publ
   void ChangePhase(GamePhase phase) override;
   void GameEnd() override;
   void SetClothColliders(SphereCollider* sphere) override;
-  void AddCareerShoot() override { SetCareerShoots(careerShoots() + 1); }
+  void AddCareerShoot() override { SetCareerShoots(SavedNumber::Add(careerShoots(), 1)); }
   Vector3 PlayerStartPosition() const override { return _PlayerStartPosition; }
   BallLauncher* GetBallLauncher() const override;
   void ShowHint(float accrucy, float pressTime) override;
   void AddScore(int index) override;
+  // A ball that missed, and a ball that missed everything: reported by the
+  // outcome detectors as in the classic scene; a game of this variant only
+  // counts what goes in, so neither changes anything.
+  void MissBall(int index) override;
+  void Airball() override {}
+  // A make without a ball number: the net sound, 3 points and one
+  // progression point after a launch above 0.9, else 1 point, and the burst.
+  // The outcome detectors use AddScore(index).
+  void AddScore();
 
   void GameBegin();
   void CheckMissionComplete();
   void AddCoins(float coins);
   void NextLevelClick() { ChangePhase(GamePhase::MAIN_MENU); }
+  // Counts the games begun in this scene: a screen that acts on a finished
+  // game checks that the game is still the one it acts for.
+  int gameNumber() const { return gameNumber_; }
   void ShowHint(const std::string& text);
   void ShowTooSlow();
   void PlaySound(const std::shared_ptr<AudioClip>& clip);
@@ -146,5 +159,6 @@ class GameManager : public SingletonMB<GameManager>, public LevelShotHooks, publ
 
   mutable SavedProgress progress;  // reads load and repair the store
   int _currentScore = 0;
+  int gameNumber_ = 0;
   GamePhase _CurrentPhase = GamePhase::MAIN_MENU;
 };

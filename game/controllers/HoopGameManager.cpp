@@ -9,6 +9,7 @@
 #include "game/controllers/ReinforcementController.h"
 #include "game/controllers/TutorialManager.h"
 #include "game/data/GameEvent.h"
+#include "game/data/SavedRanges.h"
 #include "game/gameplay/BallLauncher.h"
 #include "game/gameplay/BallPool.h"
 #include "game/ui/RankUI.h"
@@ -18,6 +19,7 @@
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -29,6 +31,14 @@
 #include "platform/ui/Text.h"
 
 namespace {
+// A saved int held in [lo, hi]; a repaired value is stored back.
+int SavedPref(const char* key, int defaultValue, int lo, int hi) {
+  const int stored = PlayerPrefs::GetInt(key, defaultValue);
+  const int sound = SavedNumber::InRange(key, static_cast<long long>(stored), lo, hi);
+  if (sound != stored) PlayerPrefs::SetInt(key, sound);
+  return sound;
+}
+
 constexpr int kSkyCandidates = 5;
 
 void Activate(GameObject* go, bool active) {
@@ -109,14 +119,25 @@ void HoopGameManager::SetUp() {
   audioSource = GetComponent<AudioSource>();
 
   // 5. Stored values.
-  firstPlay = PlayerPrefs::GetInt("firstPlay", 1);
-  exp = PlayerPrefs::GetInt("exp", 0);
-  level = PlayerPrefs::GetInt("level", 1);
+  // Each held in its meaning's range (SavedRanges); a repaired value is written back.
+  firstPlay = SavedPref("firstPlay", 1, 0, 1);
+  level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
+  exp = SavedPref("exp", 0, 0, SavedRanges::kMaxCount);
+  if (exp > SavedRanges::kMaxExp) {
+    // Experience is kept below a level's worth; a stored value of a level or
+    // more is carried up into the level once, and both are stored.
+    Log::Warning("HoopGameManager: stored exp " + std::to_string(exp) + " is a level or more; carried into the level");
+    level = static_cast<int>(std::min<long long>(SavedRanges::kMaxLevel, static_cast<long long>(level) + exp / 100));
+    exp %= 100;
+    PlayerPrefs::SetInt("level", level);
+    PlayerPrefs::SetInt("exp", exp);
+    PlayerPrefs::Save();
+  }
   UpdateExp(0);
-  set_highScore(PlayerPrefs::GetInt("highScore", 0));
-  careerPoints = PlayerPrefs::GetInt("careerPoints", 0);
-  careerShoots = PlayerPrefs::GetInt("careerShoots", 0);
-  coins = PlayerPrefs::GetInt("coins", 0);
+  set_highScore(SavedPref("highScore", 0, 0, SavedRanges::kMaxScore));
+  careerPoints = SavedPref("careerPoints", 0, 0, SavedRanges::kMaxCount);
+  careerShoots = SavedPref("careerShoots", 0, 0, SavedRanges::kMaxCount);
+  coins = SavedPref("coins", 0, 0, SavedRanges::kMaxCount);
   SetText(coinText, std::to_string(coins));
   SetText(textHighScore, "HighScore: " + std::to_string(highScore()));
 
@@ -242,7 +263,7 @@ void HoopGameManager::AddScore(int index, bool isBonus) {
     PlaySound(throughNetAudio);
     *slot = 1;
     ++shoots;
-    ++careerPoints;
+    careerPoints = SavedNumber::Add(careerPoints, 1);
     if (index > 19 || (index + 1) % 5 == 0) {
       ++score;
       ++money;

@@ -1,10 +1,15 @@
+#include <algorithm>
+
 #include "game/controllers/AiPlayerController.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/PlayerController.h"
 #include "game/controllers/RankManager.h"
 #include "game/data/GameEvent.h"
+#include "game/data/SavedRanges.h"
 #include "game/ui/RankUI.h"
+#include "game/ui/UISounds.h"
 #include "game/ui/WinUI.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -27,11 +32,12 @@ void HoopGameManager::GameEnd() {
   firstPlay = 0;
   PlayerPrefs::SetInt("firstPlay", 0);
   gameStatus = 0;
-  careerShoots += kCareerShotsPerMatch;
+  careerShoots = SavedNumber::Add(careerShoots, kCareerShotsPerMatch);
   PlayerPrefs::SetInt("careerShoots", careerShoots);
   PlayerPrefs::SetInt("careerPoints", careerPoints);
 
-  newBest = score > highScore();
+  // The best is the best solo score: a one-on-one neither sets nor beats it.
+  newBest = gameMode == GameMode::single && score > highScore();
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
@@ -68,10 +74,10 @@ Sequence HoopGameManager::GameEndCO() {
 }
 
 void HoopGameManager::UpdateExp(int value) {
-  exp += value;
+  exp = SavedNumber::Add(exp, value);
   if (exp >= kExpPerLevel) {
     exp -= kExpPerLevel;
-    ++level;
+    level = std::min(level + 1, SavedRanges::kMaxLevel);
     PlayerPrefs::SetInt("level", level);
     RankManager::GenerateNewRanks();
   }
@@ -81,7 +87,8 @@ void HoopGameManager::UpdateExp(int value) {
 }
 
 void HoopGameManager::AddCoin(int value) {
-  coins += value;
+  if (value > 0) UISounds::PlayCoin();
+  coins = SavedNumber::Add(coins, value);
   if (coinText) coinText->text = std::to_string(coins);
   PlayerPrefs::SetInt("coins", coins);
   PlayerPrefs::Save();

@@ -37,17 +37,23 @@ std::string LevelReport::Describe(GameManager& m, int levelPlayed) {
     j["court"] = ObjectName(courts->_currentCourtGroup.floor);
     j["props"] = ObjectName(courts->_currentCourtGroup.props);
   }
-  // The key store as it stands on disk after the result.
+  // The key store as it stands on disk after the result, read back from the
+  // files; a key whose last save failed is listed in "keysNotSaved".
   BinaryPrefs::ForceSave();
   nlohmann::ordered_json keys;
+  nlohmann::ordered_json notSaved = nlohmann::ordered_json::array();
   for (const std::string* key : {&Constants::CurrentLevel, &Constants::CurrentProgression, &Constants::HighScore,
                                  &Constants::Coins, &Constants::AccuracyLevel, &Constants::CoinsLevel,
-                                 &Constants::OfflineLevel}) {
-    if (BinaryPrefs::HasKey(*key, true)) keys[*key] = BinaryPrefs::GetInt(*key);
+                                 &Constants::OfflineLevel, &Constants::OfflineTime}) {
+    if (BinaryPrefs::LastSaveFailed(*key)) notSaved.push_back(*key);
+    if (!BinaryPrefs::HasKey(*key, true)) continue;
+    std::optional<BinaryValue> onDisk = BinaryUtility::ReadValueFile(BinaryUtility::GetFilePathFromKey(*key));
+    if (!onDisk) continue;
+    if (const auto* i = std::get_if<std::int32_t>(&*onDisk)) keys[*key] = *i;
+    else if (const auto* t = std::get_if<std::string>(&*onDisk)) keys[*key] = *t;
   }
-  if (BinaryPrefs::HasKey(Constants::OfflineTime, true))
-    keys[Constants::OfflineTime] = BinaryPrefs::GetString(Constants::OfflineTime);
   j["keys"] = keys;
+  if (!notSaved.empty()) j["keysNotSaved"] = notSaved;
   return j.dump();
 }
 

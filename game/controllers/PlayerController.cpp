@@ -127,36 +127,21 @@ void PlayerController::Update() {
   const bool pressed = Input::GetMouseButtonDown(0);
   const bool released = Input::GetMouseButtonUp(0);
   const bool guided = ABTestController::ImprovedTutorial() && HoopGameManager::FirstPlay() == 1;
+  if (KeepWaitingPress(pressed, released)) return;
   if (!pressed && !released && !ShowingAdvancedTutorial && !guided && !isDefender) return;
 
-  // 5: no input while the pointer is on a widget.
+  // 5: no input while the pointer is on a widget, nor for a press that went to
+  // a widget (a button that hides its panel is no longer under the pointer at
+  // its release, or even at its press when both come in one frame).
   if (IsPointerOverUIObject()) return;
+  if ((pressed || released) && EventSystem::PressBeganOverWidget()) return;
+
+  // A press and its release in one frame is a press followed by a release:
+  // the release is handled after the press below.
+  const bool tapInOneFrame = pressed && released && !Input::GetMouseButton(0);
 
   // 6: release.
-  if (manager) {
-    if (manager->controlType == ControlType::Hold) {
-      TutorialManager* tutorial = TutorialManager::Instance();
-      if (released && !ShowingAdvancedTutorial) {
-        Shoot();
-        if (meter) meter->StopCount();
-        if (tutorial) tutorial->HideStartTutorial();
-      } else if (released && ShowingAdvancedTutorial) {
-        // The guided attempt is abandoned before the meter was full.
-        if (meter) meter->StopCount();
-        if (tutorial) tutorial->ShowStartTutorial();
-        shootState = 0;
-        ShowingAdvancedTutorial = false;
-      } else if (ShowingAdvancedTutorial && meter && meter->GetValue() == 1.0f) {
-        ShowingAdvancedTutorial = false;
-        if (tutorial) tutorial->ShowEndTutorial();
-        meter->StopCount();
-        if (Animator* anim = animator.get()) anim->set_speed(0.0f);  // frozen until the release
-      }
-    }
-    // DoubleTap: releases do nothing; the second press shoots.
-  } else if (released) {
-    Shoot();
-  }
+  HandleRelease(released && !tapInOneFrame);
 
   // 7: the first counted shot of the guided tutorial ends the first play.
   if (ABTestController::ImprovedTutorial() && shots > 0 && HoopGameManager::FirstPlay() == 1) {
@@ -189,12 +174,75 @@ void PlayerController::Update() {
       if (meter) meter->StartCount();
       shootState = 1;
       FireTrigger("prepare");
+      if (tapInOneFrame) HandleRelease(true);
       return;
     }
     if (shootState == 1 && ball && shots < MaxShots()) Shoot();  // second tap, or a missed release
   } else if (!isDefending) {
     StartSequence(Defend());
   }
+  if (tapInOneFrame) HandleRelease(true);
+}
+
+void PlayerController::HandleRelease(bool released) {
+  HoopGameManager* manager = HoopGameManager::Instance();
+  SliderUpdater* meter = slider();
+  if (!manager) {
+    if (released) Shoot();
+    return;
+  }
+  // DoubleTap: releases do nothing; the second press shoots.
+  if (manager->controlType != ControlType::Hold) return;
+  TutorialManager* tutorial = TutorialManager::Instance();
+  // The meter updates after the shooter: a release in the frame after it first
+  // reads full comes while it still shows full, as the player saw it. That is
+  // the guided shot, as much as a release after the freeze.
+  const bool meterFull = meter && meter->GetValue() == 1.0f;
+  if (released && ShowingAdvancedTutorial && meterFull) {
+    ShowingAdvancedTutorial = false;
+    if (tutorial) tutorial->ShowEndTutorial();
+  }
+  if (released && !ShowingAdvancedTutorial) {
+    Shoot();
+    if (meter) meter->StopCount();
+    if (tutorial) tutorial->HideStartTutorial();
+  } else if (released && ShowingAdvancedTutorial) {
+    // The guided attempt is abandoned before the meter was full.
+    if (meter) meter->StopCount();
+    if (tutorial) tutorial->ShowStartTutorial();
+    shootState = 0;
+    ShowingAdvancedTutorial = false;
+  } else if (ShowingAdvancedTutorial && meterFull) {
+    ShowingAdvancedTutorial = false;
+    if (tutorial) tutorial->ShowEndTutorial();
+    meter->StopCount();
+    if (Animator* anim = animator.get()) anim->set_speed(0.0f);  // frozen until the release
+  }
+}
+
+bool PlayerController::KeepWaitingPress(bool pressed, bool released) {
+  // Level variant only: the classic shooter's presses follow its own rules.
+  if (HoopGameManager::Instance() || isDefender) {
+    pressWaiting_ = false;
+    return false;
+  }
+  const bool held = Input::GetMouseButton(0) && !released;
+  if (pressed && held && shootState == 0 && !ball && shots < MaxShots() && !IsPointerOverUIObject()) {
+    pressWaiting_ = true;
+    return false;
+  }
+  if (!pressWaiting_) return false;
+  if (!held) {
+    pressWaiting_ = false;
+    return false;
+  }
+  if (shootState != 0 || !ball || shots >= MaxShots()) return false;
+  pressWaiting_ = false;
+  LookTarget();
+  if (SliderUpdater* meter = slider()) meter->StartCount();
+  shootState = 1;
+  FireTrigger("prepare");
+  return true;
 }
 
 // --- shot cycle ---------------------------------------------------------

@@ -104,6 +104,13 @@ class PlayerController : public Singleton<PlayerController> {
 
  private:
   void RegisterAnimationEvents();
+  // A press on the court while the hand is still empty (the next ball on its
+  // way up, the walk to the next spot, a new shooter's first pick) is kept
+  // while the finger stays down: the shot starts once the ball is in the
+  // hand. True when it started the shot this frame.
+  bool KeepWaitingPress(bool pressed, bool released);
+  // Step 6 of the frame: a release (or, in the guided first shot, a full meter).
+  void HandleRelease(bool released);
   void PlaceFirstPosition();
   void OrbitGroupAndCamera(float degrees);
   // Rotates `t` (position and orientation) about the vertical through target.
@@ -119,6 +126,7 @@ class PlayerController : public Singleton<PlayerController> {
   bool ShowingAdvancedTutorial = false;
   int shootState = 0;              // 0 idle, 1 preparing, 2 shooting
   bool isDefending = false;
+  bool pressWaiting_ = false;      // see KeepWaitingPress
   SequenceHandle ShowTutCo;
   std::array<int, 25> shotsResult{};  // nothing fills it
   float turnSmoothVelocity = 0.0f;

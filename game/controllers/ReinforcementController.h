@@ -22,6 +22,9 @@ class ReinforcementController : public SingletonMB<ReinforcementController> {
   ReinforcementController(const ReinforcementController& other) = default;
 
   void Start() override;
+  // Keeps the shown word on the canvas where this object's world position
+  // appears, so that it stands beside the shooter whatever the camera does.
+  void LateUpdate() override;
 
   void ShowPositive(float delay);
   Sequence DelayThenShow(float delay);
@@ -30,5 +33,6 @@ class ReinforcementController : public SingletonMB<ReinforcementController> {
   int CurrentWord() const { return currentWord; }
 
  private:
+  void PlaceOnCanvas();
   int currentWord = -1;
 };

@@ -7,6 +7,9 @@ TutorialManager::TutorialManager(const TutorialManager& other) = default;
 TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::Start() {
+  // Starts hidden, unless the match set-up (whose Start may come first) has
+  // already asked for the prompt.
+  if (asked) return;
   HideStartTutorial();
   SetHoldDown(true);
 }
@@ -25,6 +28,7 @@ bool TutorialManager::StartTutorialShowing() const {
 
 // Hiding and showing again restarts the prompt's animation.
 void TutorialManager::Reshow(bool hold) {
+  asked = true;
   HideStartTutorial();
   if (_startTutorial) _startTutorial->SetActive(true);
   SetHoldDown(hold);

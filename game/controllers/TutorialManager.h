@@ -28,4 +28,5 @@ class TutorialManager : public SingletonMB<TutorialManager> {
   void Reshow(bool hold);
   void SetHoldDown(bool hold);
   bool holdDown = true;
+  bool asked = false;  // shown or hidden by a caller already
 };

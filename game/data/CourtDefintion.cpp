@@ -8,6 +8,11 @@
 
 namespace {
 
+// Limits of the asset's numbers that size loops, meshes and lists.
+constexpr float kMinCourtSide = 1.0f, kMaxCourtSide = 100.0f;  // metres
+constexpr std::size_t kMaxListEntries = 64;
+constexpr std::size_t kMaxPropsPerSet = 256;
+
 int IndexForLevel(int level, std::size_t count, const char* list) {
   if (count == 0) {
     Log::Error(std::string("CourtDefintion: the ") + list + " list is empty; level " + std::to_string(level) +
@@ -62,6 +67,11 @@ CourtDefintion CourtDefintion::FromJson(const nlohmann::json& j) {
       Log::Error(std::string("CourtDefintion: \"") + name + "\" is not an array");
       return nullptr;
     }
+    if (it->size() > kMaxListEntries) {
+      Log::Error(std::string("CourtDefintion: \"") + name + "\" lists " + std::to_string(it->size()) +
+                 " entries, above the limit of " + std::to_string(kMaxListEntries) + "; none of them are used");
+      return nullptr;
+    }
     return &*it;
   };
   if (const auto* floors = list("courtFloors")) {
@@ -83,8 +93,9 @@ CourtDefintion CourtDefintion::FromJson(const nlohmann::json& j) {
         Log::Error(what + ": unknown pattern \"" + floor.pattern + "\"; using \"plain\"");
         floor.pattern = "plain";
       }
-      DefinitionJson::Read(f, "width", floor.width, what);
-      DefinitionJson::Read(f, "length", floor.length, what);
+      // The floor's line and tile loops run over its size.
+      DefinitionJson::ReadInRange(f, "width", floor.width, kMinCourtSide, kMaxCourtSide, what);
+      DefinitionJson::ReadInRange(f, "length", floor.length, kMinCourtSide, kMaxCourtSide, what);
       def._courtFloors.push_back(std::move(floor));
     }
   }
@@ -110,6 +121,11 @@ CourtDefintion CourtDefintion::FromJson(const nlohmann::json& j) {
       auto items = s.is_object() ? s.find("props") : s.end();
       if (!s.is_object() || items == s.end() || !items->is_array()) {
         Log::Error(what + " has no \"props\" array; skipped");
+        continue;
+      }
+      if (items->size() > kMaxPropsPerSet) {
+        Log::Error(what + ": \"props\" lists " + std::to_string(items->size()) + " props, above the limit of " +
+                   std::to_string(kMaxPropsPerSet) + "; skipped");
         continue;
       }
       PropSetData set;

@@ -33,6 +33,22 @@ bool Read(const nlohmann::json& object, const char* field, T& out, const std::st
   return true;
 }
 
+// Read() for a number that sizes loops, meshes or lists: a value outside
+// [lo, hi] is logged with the field and the limit, and `out` keeps its default.
+template <typename T>
+bool ReadInRange(const nlohmann::json& object, const char* field, T& out, T lo, T hi, const std::string& what) {
+  T v = out;
+  if (!Read(object, field, v, what)) return false;
+  if (!(v >= lo && v <= hi)) {
+    Log::Error(what + ": field \"" + field + "\" is " + object.find(field)->dump() + ", outside the limit " +
+               nlohmann::json(lo).dump() + " to " + nlohmann::json(hi).dump() + "; keeping " +
+               nlohmann::json(out).dump());
+    return false;
+  }
+  out = v;
+  return true;
+}
+
 // "#RRGGBB" or "#RRGGBBAA".
 bool ReadColor(const nlohmann::json& object, const char* field, Color& out, const std::string& what);
 // [x, y, z]

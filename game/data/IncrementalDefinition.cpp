@@ -1,6 +1,8 @@
 #include "game/data/IncrementalDefinition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +14,27 @@
 
 int IncrementalDefinition::Price(float growth, int level) const {
   float factor = std::pow(1.0f + growth, static_cast<float>(level));
-  return static_cast<int>(factor * static_cast<float>(CostBase));
+  float price = factor * static_cast<float>(CostBase);
+  // Past the cap (or not a number at all) the conversion to int would
+  // overflow; a price is never below nothing.
+  if (std::isnan(price)) return kMaxPrice;
+  if (price >= static_cast<float>(kMaxPrice)) return kMaxPrice;
+  if (price <= 0.0f) return 0;
+  return static_cast<int>(price);
+}
+
+int IncrementalDefinition::MaxLevel(float growth) const {
+  // The price grows only with a growth above zero and a positive base.
+  constexpr int kNever = std::numeric_limits<int>::max();
+  if (!(growth > 0.0f) || CostBase <= 0) return kNever;
+  if (Price(growth, 0) >= kMaxPrice) return 0;
+  // Near the analytic answer, then the exact first level in single precision.
+  const double guess = std::log(static_cast<double>(kMaxPrice) / CostBase) / std::log1p(static_cast<double>(growth));
+  if (!(guess < 1e9)) return kNever;
+  int level = std::max(0, static_cast<int>(guess) - 2);
+  while (level > 0 && Price(growth, level - 1) >= kMaxPrice) --level;
+  while (level < kNever && Price(growth, level) < kMaxPrice) ++level;
+  return level;
 }
 
 float IncrementalDefinition::AccuracyAt(int level) const {

@@ -23,8 +23,20 @@ class IncrementalDefinition {
   float OfflineEarningsValue = 0.1f;  // fraction of OfflineEarningBase gained per level
   int MaxOfflineSpan = 24;       // hours of absence that count at most
 
-  // truncate(pow(1 + growth, level) × CostBase): 50, 55, 60, 66, 73, ... by default.
+  // Prices stop growing here: the largest whole number a float holds below
+  // 2^31, so that a price always fits an int and a coin balance.
+  static constexpr int kMaxPrice = 2147483520;
+
+  // truncate(pow(1 + growth, level) × CostBase): 50, 55, 60, 66, 73, ... by
+  // default, capped at kMaxPrice (level 185 with the default growth).
   int Price(float growth, int level) const;
+  // The level an upgrade stops at: the first whose price reaches kMaxPrice
+  // (185 with the default growth of 0.1); the largest int when the price
+  // never reaches it.
+  int MaxLevel(float growth) const;
+  int AccuracyMaxLevel() const { return MaxLevel(AccuracyCost); }
+  int CoinMaxLevel() const { return MaxLevel(CoinBonusCost); }
+  int OfflineMaxLevel() const { return MaxLevel(OfflineEarningsCost); }
   int AccuracyCostAt(int level) const { return Price(AccuracyCost, level); }
   int CoinCostAt(int level) const { return Price(CoinBonusCost, level); }
   int OfflineCostAt(int level) const { return Price(OfflineEarningsCost, level); }

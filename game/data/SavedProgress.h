@@ -13,7 +13,10 @@
 //  - Coins: a copy below 0 loads the stored int (negative → 0, written back);
 //    the getter returns the copy, a float.
 //  - OfflineTime: see OfflineTime().
-// Writes set the copy and store the value at once (Coins truncated toward 0).
+// Each also has a ceiling (SavedRanges) that a stored value is repaired to at
+// load, with a logged line.
+// Writes set the copy and store the value at once (Coins truncated toward 0,
+// held in 0..2^31).
 // The level manager owns one of these and forwards its properties to it.
 class SavedProgress {
  public:
@@ -45,8 +48,9 @@ class SavedProgress {
 
  private:
   // Loads the stored int when the copy is below `lowest`, repairing a stored
-  // value below `lowest` to `lowest`; then returns the stored value.
-  static int ReadValidated(int& copy, const std::string& key, int lowest);
+  // value below `lowest` to `lowest` and one above `highest` (SavedRanges) to
+  // `highest`, written back; then returns the stored value.
+  static int ReadValidated(int& copy, const std::string& key, int lowest, int highest);
   static void Write(int& copy, const std::string& key, int value);
 
   int _currentLevel = -1;

@@ -42,7 +42,11 @@ class LevelShotHooks {
   virtual Vector3 PlayerStartPosition() const = 0;
   virtual BallLauncher* GetBallLauncher() const = 0;
 
-  // Reports from the launch and the make trigger.
+  // Reports from the launch and the outcome detectors: a make by ball
+  // number is the only way a shot scores; misses and airballs are reported
+  // as in the classic scene and change nothing here.
   virtual void ShowHint(float accrucy, float pressTime) = 0;
   virtual void AddScore(int index) = 0;
+  virtual void MissBall(int index) = 0;
+  virtual void Airball() = 0;
 };

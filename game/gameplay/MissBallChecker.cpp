@@ -2,11 +2,14 @@
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/gameplay/LevelShotHooks.h"
 #include "platform/physics/Collision.h"
 
 void MissBallChecker::OnCollisionEnter(Collision& collision) {
   int index = 0;
   if (!BasketBall::IndexFromName(collision.name(), index)) return;  // not a ball
+  if (LevelShotHooks* level = LevelShotHooks::Find())
+    if (collision.CompareTag("playerBall")) level->MissBall(index);
   HoopGameManager* manager = HoopGameManager::Instance();
   if (!manager) return;
   // The manager counts only the first report of a ball still in flight.

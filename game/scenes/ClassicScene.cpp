@@ -115,6 +115,7 @@ void BuildClassic(Scene& scene) {
   BuildCameras(scene, *manager, *pc, hoop, group->transform());
 
   BuildClassicUI(scene, *manager);
+  InterfaceSounds(scene);
   BuildClassicExtras(scene, *manager, *pc, hoop);  // bonus ring, swipe detector
 
   // Sky candidates: five tints of the same turning sky.

@@ -81,6 +81,8 @@ void BuildOneOnOneLayouts(Scene& scene, HoopGameManager& manager, const CourtBui
   manager.opponentPos3 = defendSpot->transform();
   // Both racks by the shooting spot: whoever shoots there takes from its own.
   manager.playerBallHolder3 = Rack(scene, "PlayerRack3", g3->transform(), t.Point({0.8f, 0, -5.6f}), t.turn);
+  // The change of sides re-racks the player's rack with its next five balls.
+  manager.playerBallHolder3->maxBalls = 10;
   manager.opponentBallHolder3 = Rack(scene, "OpponentRack3", g3->transform(), t.Point({-0.8f, 0, -5.6f}), t.turn);
   g3->SetActive(false);
   manager.playerGroup3 = g3;

@@ -6,6 +6,8 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/FloatingText.h"
+#include "game/ui/TutorialPrompt.h"
+#include "platform/anim/Animator.h"
 #include "game/ui/SliderUpdater.h"
 #include "game/ui/WinUI.h"
 #include "platform/core/Scene.h"
@@ -120,10 +122,24 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
     GameObject* tutorialObject = scene.CreateGameObject("TutorialManager");
     auto* tutorial = tutorialObject->AddComponent<TutorialManager>();
     GameObject* prompt = Stretch(scene, "StartTutorial", canvas)->gameObject();
-    Panel(scene, "Hand", prompt->transform(), {0.5f, 0.5f}, {0, -300}, {140, 180}, Color::Hex(0xFFFFFF, 0.9f), 60);
-    Label(scene, "HandText", prompt->transform(), {0.5f, 0.5f}, {0, -470}, {1000, 90}, "Hold... and release at the top",
-          54, TextAnchor::MiddleCenter, Color::White(), true);
+    Image* hand =
+        Panel(scene, "Hand", prompt->transform(), {0.5f, 0.5f}, {0, -300}, {140, 180}, Color::Hex(0xFFFFFF, 0.9f), 60);
+    hand->raycastTarget = false;
+    Text* holdText = Label(scene, "HoldText", prompt->transform(), {0.5f, 0.5f}, {0, -470}, {1000, 90},
+                           "Press and hold", 58, TextAnchor::MiddleCenter, Color::White(), true);
+    Text* releaseText = Label(scene, "ReleaseText", prompt->transform(), {0.5f, 0.5f}, {0, -470}, {1000, 100},
+                              "Release now!", 72, TextAnchor::MiddleCenter, kGold, true);
+    auto* anim = prompt->AddComponent<Animator>();
+    anim->set_controller(TutorialPrompt::Controller());
+    auto* look = prompt->AddComponent<TutorialPrompt>();
+    look->anim = anim;
+    look->hand = hand->gameObject()->GetComponent<RectTransform>();
+    look->handImage = hand;
+    look->holdStep = holdText->gameObject();
+    look->releaseStep = releaseText->gameObject();
+    releaseText->gameObject()->SetActive(false);
     tutorial->_startTutorial = prompt;
+    tutorial->_anim = anim;
   }
 
   // The power meter, bottom centre; it never fades.
@@ -135,7 +151,7 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
     auto* reinforcement = rc->AddComponent<ReinforcementController>();
     GameObject* parent = Stretch(scene, "PraiseWords", canvas)->gameObject();
     for (const char* word : {"Nice!", "Great!", "Awesome!", "Splash!", "On fire!"}) {
-      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {900, 140}, word, 100,
+      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {560, 140}, word, 100,
                       TextAnchor::MiddleCenter, kAccent, true);
       reinforcement->_positiveReinforcement.push_back(t->gameObject());
     }
@@ -178,6 +194,8 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   }
   BuildLeaderboard(scene, canvas, manager);
   BuildAchievementsPanel(scene, canvas, manager, reward);
+  // The reward text rises over the panel whose claim paid it: drawn last.
+  reward->transform()->SetAsLastSibling();
 }
 
 }  // namespace GameScenes

@@ -13,6 +13,7 @@
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/Basket.h"
 #include "game/gameplay/CollisionHandler.h"
+#include "game/gameplay/MissBallChecker.h"
 #include "game/gameplay/ScorePoint.h"
 #include "game/scenes/CourtBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -99,6 +100,8 @@ void BuildGround(Scene& scene) {
   fc->set_size({36.0f, 0.1f, 36.0f});
   fc->set_material({0.7f, 0.55f});
   ground->AddComponent<CollisionHandler>()->collisionAudio = SynthClips::Get("bounce");
+  // Misses are reported from the ground and the walls, as in the classic scene.
+  ground->AddComponent<MissBallChecker>();
   const struct {
     Vector3 pos, size;
   } walls[] = {{{0, 2, 18}, {36, 4, 0.2f}}, {{0, 2, -18}, {36, 4, 0.2f}}, {{18, 2, 0}, {0.2f, 4, 36}},
@@ -106,6 +109,7 @@ void BuildGround(Scene& scene) {
   for (const auto& w : walls) {
     GameObject* wall = Node(scene, "Wall", nullptr, w.pos);
     wall->AddComponent<BoxCollider>()->set_size(w.size);
+    wall->AddComponent<MissBallChecker>();
   }
 }
 }  // namespace
@@ -131,6 +135,7 @@ void BuildLevels(Scene& scene) {
   // Screens, the HUD and the advertising manager come before the manager,
   // so that they are set up when its first phase change reaches them.
   Text* hint = BuildLevelUI(scene);
+  InterfaceSounds(scene);
 
   // Courts: two containers under the manager, the next one moved 50 units on
   // at creation.

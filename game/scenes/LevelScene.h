@@ -1,6 +1,7 @@
 #pragma once
 
 class GameManager;
+class Image;
 class Scene;
 class Text;
 class Transform;
@@ -19,4 +20,10 @@ void BuildPowerMeter(Scene& scene, Transform* parent);
 // The settings pop-up's template and the button on the main menu that opens
 // a copy of it (LevelScenePopUp.cpp).
 void BuildPopUpSettings(Scene& scene, Transform* canvas, Transform* menu);
+// The face of an on/off switch at the right of `parent`: a dark track with
+// its knob while off; the returned fill covers it while on.
+Image* SwitchFace(Scene& scene, Transform* parent);
+// The achievements panel and its button on the main menu
+// (LevelSceneAchievements.cpp).
+void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu);
 }  // namespace GameScenes

@@ -22,7 +22,22 @@ using namespace SceneKit;
 namespace {
 const Color kRow = Color::Hex(0x2C3E63);
 const Color kTick = Color::Hex(0x4CD964);
+const Color kTrack = Color::Hex(0x16213A);
+const Color kKnob = Color::Hex(0x8893A8);
 
+}  // namespace
+
+Image* SwitchFace(Scene& scene, Transform* parent) {
+  // Off: a dark track with its knob on the left; on: the track filled green.
+  Image* track = Panel(scene, "Track", parent, {1, 0.5f}, {-95, 0}, {130, 66}, kTrack, 33);
+  track->raycastTarget = false;
+  Panel(scene, "Knob", track->transform(), {0, 0.5f}, {33, 0}, {50, 50}, kKnob, 25)->raycastTarget = false;
+  Image* on = Panel(scene, "Tick", parent, {1, 0.5f}, {-95, 0}, {130, 66}, kTick, 33);
+  on->raycastTarget = false;
+  return on;
+}
+
+namespace {
 // One row: a caption and its entry (a toggle with a tick, or a button) on a
 // sub-element that stands for the entry's visibility.
 template <typename T>
@@ -35,7 +50,7 @@ void Row(Scene& scene, Transform* list, int index, const std::string& caption) {
         Color::White(), true);
   if constexpr (std::is_base_of_v<ToggleHandler, T>) {
     auto* toggle = sub->gameObject()->AddComponent<Toggle>();
-    toggle->graphic = Panel(scene, "Tick", sub->transform(), {1, 0.5f}, {-70, 0}, {70, 70}, kTick, 35);
+    toggle->graphic = SwitchFace(scene, sub->transform());
     sub->gameObject()->AddComponent<T>()->m_Toggle = toggle;
   } else {
     auto* button = sub->gameObject()->AddComponent<Button>();
@@ -56,7 +71,10 @@ void BuildPopUpSettings(Scene& scene, Transform* canvas, Transform* menu) {
   Label(scene, "Title", bar->transform(), {0.5f, 0.5f}, {0, 0}, {760, 110}, Localization::Get("SETTINGS"), 64, TextAnchor::MiddleCenter,
         Color::White(), true);
 
-  RectTransform* list = Widget(scene, "SettingsList", panel->transform(), {0.5f, 1}, {0, -130}, {720, 400});
+  // The list sizes itself to its rows from the top of its parent: the area
+  // under the title bar, so that the title stays in view.
+  RectTransform* area = Widget(scene, "ListArea", panel->transform(), {0.5f, 1}, {0, -140 - 300}, {720, 600});
+  RectTransform* list = Widget(scene, "SettingsList", area->transform(), {0.5f, 1}, {0, 0}, {720, 400});
   auto* settings = list->gameObject()->AddComponent<SettingsList>();
   settings->m_RectTransform = list;
   Row<SoundToggle>(scene, list->transform(), 0, Localization::Get("Sound"));
@@ -64,9 +82,10 @@ void BuildPopUpSettings(Scene& scene, Transform* canvas, Transform* menu) {
   Row<CloseSettingsButton>(scene, list->transform(), 2, Localization::Get("Close"));
   templ->MarkAsTemplate();
 
-  // The gear on the main menu.
-  Button* gear = MakeButton(scene, "SettingsButton", menu, {1, 0}, {-110, 545}, {120, 120}, "...",
-                            Color::Hex(0x56657F), {});
+  // The button on the main menu.
+  Button* gear = MakeButton(scene, "SettingsButton", menu, {1, 0}, {-175, 545}, {290, 110},
+                            Localization::Get("SETTINGS"), Color::Hex(0x56657F), {});
+  if (Text* caption = gear->GetComponentInChildren<Text>(true)) caption->fontSize = 38;
   gear->gameObject()->AddComponent<ListSubElement>();  // the entry's own visibility
   auto* opener = gear->gameObject()->AddComponent<SettingsButton>();
   opener->m_Button = gear;

@@ -78,8 +78,9 @@ void BuildHud(Scene& scene, Transform* canvas) {
   InGameUI* ui = hud;
   MakeButton(scene, "ObjectivesButton", h, {0, 0.5f}, {130, 10}, {210, 110}, Phrase("GOALS"), kAccent,
              [ui] { ui->ShowObjective(); });
-  MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {330, 10}, {150, 110}, "SET", Color::Hex(0x56657F),
-             [ui] { ui->ShowSettings(); });
+  Button* settings = MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {385, 10}, {270, 110}, Phrase("SETTINGS"),
+                                Color::Hex(0x56657F), [ui] { ui->ShowSettings(); });
+  if (Text* caption = settings->GetComponentInChildren<Text>(true)) caption->fontSize = 38;
   Text* combo = Label(scene, "ComboText", canvas, {0.5f, 0.5f}, {0, 520}, {1000, 140}, "", 96,
                       TextAnchor::MiddleCenter, kGold, true);
   combo->outline = true;
@@ -131,6 +132,9 @@ void BuildMissionPanel(Scene& scene, Transform* canvas) {
                                  [s] { s->OnRVClicked(); });
   screen->_skipButton = MakeButton(scene, "SkipButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("SKIP LEVEL"), kVideo,
                                    [s] { s->OnSkipClicked(); });
+  screen->_playButton = MakeButton(scene, "PlayButton", p, {0.5f, 0}, {0, 130}, {560, 140}, Phrase("PLAY"), kAccent,
+                                   [s] { s->PlayClick(); })
+                            ->gameObject();
   screen->_closeButton = MakeButton(scene, "CloseButton", p, {1, 1}, {-70, -70}, {100, 100}, "X",
                                     Color::Hex(0x56657F), [s] { s->Hide(); })
                              ->gameObject();
@@ -176,6 +180,7 @@ void BuildMainMenu(Scene& scene, Transform* canvas) {
         TextAnchor::MiddleCenter, Color::White(), true)
       ->outline = true;
   BuildPopUpSettings(scene, canvas, m);
+  BuildLevelAchievements(scene, canvas, m);
 }
 
 void BuildUpgrades(Scene& scene, Transform* canvas) {
@@ -236,7 +241,9 @@ void BuildOfflineEarnings(Scene& scene, Transform* canvas) {
 }
 
 void BuildSettings(Scene& scene, Transform* canvas) {
-  auto* panel = MakeScreen<SettingUI>(scene, "SettingUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 1000}, kPanel);
+  // Opaque: it opens over the other panels and must read whole.
+  auto* panel = MakeScreen<SettingUI>(scene, "SettingUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 1000},
+                                      Color::Hex(0x1B2A4A));
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("SETTINGS"), 70, TextAnchor::MiddleCenter, kGold, true);
   struct Row {
@@ -245,7 +252,7 @@ void BuildSettings(Scene& scene, Transform* canvas) {
   } rows[] = {{"Best", &panel->_highScore}, {"Makes/Shots", &panel->_shots}, {"Make %", &panel->_percentage}};
   float y = 250;
   for (const Row& row : rows) {
-    Label(scene, row.caption, p, {0.5f, 0.5f}, {-180, y}, {420, 80}, row.caption, 46, TextAnchor::MiddleLeft,
+    Label(scene, row.caption, p, {0.5f, 0.5f}, {-180, y}, {420, 80}, Phrase(row.caption), 46, TextAnchor::MiddleLeft,
           Color::Hex(0xC8D2E6));
     *row.field = Label(scene, std::string(row.caption) + "Value", p, {0.5f, 0.5f}, {220, y}, {340, 80}, "0", 50,
                        TextAnchor::MiddleRight, Color::White(), true);
@@ -255,11 +262,19 @@ void BuildSettings(Scene& scene, Transform* canvas) {
   auto switchRow = [&](const char* caption, float yy, Ref<GameObject>& tick, std::function<void()> onClick) {
     Button* b = MakeButton(scene, std::string(caption) + "Switch", p, {0.5f, 0.5f}, {0, yy}, {620, 110}, caption,
                            Color::Hex(0x56657F), std::move(onClick));
-    tick = Panel(scene, "Tick", b->transform(), {1, 0.5f}, {-55, 0}, {60, 60}, kGreen, 30)->gameObject();
+    if (Text* label = b->GetComponentInChildren<Text>(true)) {
+      // The caption stays clear of the switch.
+      label->alignment = TextAnchor::MiddleLeft;
+      if (auto* rt = label->gameObject()->GetComponent<RectTransform>()) {
+        rt->sizeDelta = {420, 110};
+        rt->anchoredPosition = {-60, 0};
+      }
+    }
+    tick = SwitchFace(scene, b->transform())->gameObject();
   };
   switchRow(Phrase("Sound").c_str(), -90, panel->_soundTick, [s] { s->SwitchSound(); });
   switchRow(Phrase("Haptics").c_str(), -220, panel->_hapticTick, [s] { s->SwitchHaptic(); });
-  MakeButton(scene, "Close", p, {0.5f, 0}, {0, 100}, {420, 120}, "OK", kAccent, [s] { s->Hide(); });
+  MakeButton(scene, "Close", p, {0.5f, 0}, {0, 100}, {420, 120}, Phrase("OK"), kAccent, [s] { s->Hide(); });
 }
 
 void BuildGameComplete(Scene& scene, Transform* canvas) {

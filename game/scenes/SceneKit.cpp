@@ -5,8 +5,10 @@
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/UISounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
@@ -210,6 +212,14 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
   su->updateTimer = 0.35f;
   su->a = exponent;
   return su;
+}
+
+void InterfaceSounds(Scene& scene) {
+  GameObject* go = scene.CreateGameObject("UISounds");
+  auto* sounds = go->AddComponent<UISounds>();
+  sounds->source = go->AddComponent<AudioSource>();
+  sounds->click = SynthClips::Get("click");
+  sounds->coin = SynthClips::Get("coin");
 }
 
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos, int maxBalls) {

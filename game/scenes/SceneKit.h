@@ -66,6 +66,9 @@ Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vec
 // default and flick fills and the perfect zone at its end; it never blocks presses.
 SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float exponent);
 
+// The interface's sounds (button clicks, coin chimes) on their own object.
+void InterfaceSounds(Scene& scene);
+
 // A ball rack: a low stand with five slots in a row; takes `maxBalls` balls.
 BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos,
                           int maxBalls);

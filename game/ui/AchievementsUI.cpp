@@ -1,6 +1,7 @@
 #include "game/ui/AchievementsUI.h"
 
 #include "game/controllers/AchievementManager.h"
+#include "game/controllers/GameManager.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/data/GameEvent.h"
 #include "game/ui/AchievementItem.h"
@@ -133,8 +134,11 @@ void AchievementsUI::Claim(const std::string& achievementID) {
     return;
   }
   Log::Info("claim:" + a->AchievementID);
-  if (!(payInDiamonds && payInDiamonds(a->Points)))
-    if (HoopGameManager* manager = HoopGameManager::Instance()) manager->AddCoin(a->Points);
+  // The level variant pays in its diamonds (the classic variant's coins).
+  if (GameManager* level = GameManager::Instance())
+    level->SetDiamonds(level->Diamonds() + a->Points);
+  else if (HoopGameManager* manager = HoopGameManager::Instance())
+    manager->AddCoin(a->Points);
   a->claimed = true;
   if (FloatingText* text = reward.get()) {
     text->SetText("+" + std::to_string(a->Points));

@@ -26,11 +26,6 @@ class AchievementsUI : public ComponentT<AchievementsUI> {
   Ref<FloatingText> reward;    // rising "+50" after a claim
   bool inited = false;
 
-  // Pays a claimed reward in the level variant's diamonds; set by that
-  // variant's game manager while it is present, returning true when it paid.
-  // Otherwise the classic match manager, if present, is paid in coins.
-  static inline std::function<bool(int)> payInDiamonds;
-
   void Start() override;
   void OnEnable() override { Refresh(); }
 

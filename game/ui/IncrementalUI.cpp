@@ -5,6 +5,7 @@
 #include "game/data/LevelAccount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/services/Localization.h"
 #include "platform/tween/Tweens.h"
 
 void IncrementalUI::Awake() {
@@ -54,6 +55,14 @@ int IncrementalUI::Price(LevelAccount& account, const IncrementalDefinition& def
   }
 }
 
+bool IncrementalUI::AtMaxLevel(LevelAccount& account, const IncrementalDefinition& def, Upgrade which) const {
+  switch (which) {
+    case Accuracy: return account.AccuracyLevel() >= def.AccuracyMaxLevel();
+    case CoinBonus: return account.CoinsLevel() >= def.CoinMaxLevel();
+    default: return account.OfflineLevel() >= def.OfflineMaxLevel();
+  }
+}
+
 Text* IncrementalUI::LevelLabel(Upgrade which) const {
   return which == Accuracy ? _accuracyLv.get() : which == CoinBonus ? _coinsLv.get() : _offlineLv.get();
 }
@@ -74,9 +83,10 @@ void IncrementalUI::RefreshState() {
   float coins = account->Coins();
   for (Upgrade which : {Accuracy, CoinBonus, Offline}) {
     int price = Price(*account, *def, which);
-    if (Button* b = ButtonOf(which)) b->interactable = coins >= static_cast<float>(price);
+    const bool top = AtMaxLevel(*account, *def, which);
+    if (Button* b = ButtonOf(which)) b->interactable = !top && coins >= static_cast<float>(price);
     if (Text* t = LevelLabel(which)) t->text = "lv " + std::to_string(Level(*account, which));
-    if (Text* t = PriceLabel(which)) t->text = std::to_string(price);
+    if (Text* t = PriceLabel(which)) t->text = top ? Localization::Get("MAX") : std::to_string(price);
   }
   int offer = -1;
   AdsManager* ads = AdsManager::Instance();
@@ -119,8 +129,21 @@ void IncrementalUI::Click(Upgrade which) {
     Log::Warning("IncrementalUI: no level manager with an upgrade definition; nothing bought");
     return;
   }
-  // No affordability test here: the button's interactable state is the guard.
-  if (!isRvClick) account->SetCoins(account->Coins() - static_cast<float>(Price(*account, *def, which)));
+  // The button's interactable state is the first guard; a click that comes
+  // anyway (a stale panel, a video finished after the balance changed) never
+  // takes a level past the top nor the balance below nothing.
+  if (AtMaxLevel(*account, *def, which)) {
+    Log::Warning("IncrementalUI: the upgrade is at its top level; nothing bought");
+    RefreshState();
+    return;
+  }
+  const float price = static_cast<float>(Price(*account, *def, which));
+  if (!isRvClick && account->Coins() < price) {
+    Log::Warning("IncrementalUI: the balance does not cover the price; nothing bought");
+    RefreshState();
+    return;
+  }
+  if (!isRvClick) account->SetCoins(account->Coins() - price);
   switch (which) {
     case Accuracy: account->SetAccuracyLevel(account->AccuracyLevel() + 1); break;
     case CoinBonus: account->SetCoinsLevel(account->CoinsLevel() + 1); break;

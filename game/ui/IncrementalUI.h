@@ -48,6 +48,8 @@ class IncrementalUI : public View<IncrementalUI> {
   void Click(Upgrade which);
   int Level(LevelAccount& account, Upgrade which) const;
   int Price(LevelAccount& account, const IncrementalDefinition& def, Upgrade which) const;
+  // The upgrade has reached the level where its price stops growing.
+  bool AtMaxLevel(LevelAccount& account, const IncrementalDefinition& def, Upgrade which) const;
   Text* LevelLabel(Upgrade which) const;
   Text* PriceLabel(Upgrade which) const;
   Button* ButtonOf(Upgrade which) const;

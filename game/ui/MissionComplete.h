@@ -27,6 +27,7 @@ class MissionComplete : public View<MissionComplete> {
   Ref<GameObject> _coinsAnimation;
   Ref<GameObject> _rewards;
   Ref<GameObject> _closeButton;
+  Ref<GameObject> _playButton;  // the briefing's own way into the game
   std::vector<Ref<GoalItem>> goalItems;
   bool moveToNextLevel = false;
   bool nextLevelTriggered = false;
@@ -38,10 +39,32 @@ class MissionComplete : public View<MissionComplete> {
   void OnRVClicked();
   void OnSkipClicked();
   void ContinueClick(int times);
+  // The briefing's start: the main menu gives way to the game.
+  void PlayClick();
 
   Sequence WaitAndAddProgression();
   Sequence ContinueClickCO(int times);
 
+  // The result of the finished game is on the screen (its sequence has run
+  // or runs), and its continue has started.
+  bool ShowsResult() const;
+  bool Continued() const;
+  bool videoPending() const { return videoPending_; }
+
  private:
   void StartLevelUp();
+  void StartContinue(int times);
+  void OnMultiplyVideo(int game, int score, bool watched);
+  void OnSkipVideo(int game, bool watched);
+  void RefreshButtons();
+
+  // A finished game is credited once, whatever opens, closes or re-opens the
+  // screen: its result sequence (which raises the level) runs once, and one
+  // continue (which pays the coins and moves the courts) is taken.
+  int resultGame_ = -1;     // the game whose result sequence was started
+  int resultScore_ = 0;     // its score
+  int continuedGame_ = -1;  // the game whose continue was started
+  int continueTimes_ = 0;   // the coin multiple of that continue
+  bool coinsPaid_ = false;  // that continue has credited its coins
+  bool videoPending_ = false;
 };

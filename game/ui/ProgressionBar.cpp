@@ -1,7 +1,10 @@
 #include "game/ui/ProgressionBar.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SavedNumber.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -59,8 +62,9 @@ void ProgressionBar::UpdateProgression(int level, int progression, int max, bool
 }
 
 void ProgressionBar::AddProgression(int progressionMade, bool, std::function<void()>) {
-  int end = currentProgression + progressionMade;
-  for (int i = currentProgression; i < maxProgression; ++i) {
+  // Bounded by the bar's own dots, whatever the numbers it is given.
+  int end = SavedNumber::Add(currentProgression, progressionMade);
+  for (int i = std::max(currentProgression, 0); i < maxProgression; ++i) {
     Image* dot = Point(i);
     if (!dot) continue;
     if (i < end) Tweens::PunchScale(dot->transform(), Vector3(1.01f, 1.01f, 1.01f), 0.25f, 1, 1.0f);

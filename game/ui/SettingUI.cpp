@@ -32,6 +32,7 @@ void SettingUI::Show() {
     if (Text* t = _shots.get()) t->text = std::to_string(points) + "/" + std::to_string(shoots);
     if (Text* t = _percentage.get()) t->text = Percentage(points, shoots);
   }
+  transform()->SetAsLastSibling();  // over every panel already open
   View<SettingUI>::Show();
 }
 

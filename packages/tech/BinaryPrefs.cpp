@@ -9,12 +9,17 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 static_assert(sizeof(int) == 4, "the store keeps ints as System.Int32");
 
 struct BinaryPrefs::State {
   std::optional<std::map<std::string, BinaryValue>> dataToSave;
+  // Keys whose file is on disk but was not loaded (past the load limit, or not
+  // readable): they keep their file for the rest of the run, never written.
+  std::set<std::string> notLoaded;
+  std::set<std::string> saveFailed;
   bool subscribed = false;
   Event<bool>::Token focusToken = 0;
   Event<>::Token quitToken = 0;
@@ -40,6 +45,10 @@ namespace {
 // on disk untouched).
 constexpr std::size_t kMaxLoadedFiles = 1024;
 constexpr std::size_t kMaxLoadedBytes = 16u << 20;
+// Past the load limit the names are still listed, up to this many entries, so
+// that keys not loaded are known and never written over.
+constexpr std::size_t kMaxListed = 1u << 20;
+constexpr std::size_t kMaxNotLoaded = 1u << 16;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -74,6 +83,8 @@ void BinaryPrefs::DropUnsaved() {
   State& s = S();
   s.Unsubscribe();
   s.dataToSave.reset();
+  s.notLoaded.clear();
+  s.saveFailed.clear();
 }
 
 void BinaryPrefs::OnFocusChanged(bool hasFocus) {
@@ -97,8 +108,18 @@ void BinaryPrefs::ForceSave() {
 void BinaryPrefs::Flush() {
   if (!S().dataToSave) return;
   bool allWritten = true;
-  for (const auto& [key, value] : *S().dataToSave)
-    if (!BinaryUtility::BinaryProcessSet(key, value)) allWritten = false;
+  for (const auto& [key, value] : *S().dataToSave) {
+    if (S().notLoaded.count(key)) {
+      S().saveFailed.insert(key);
+      continue;  // its file was not loaded: the value stays in memory only
+    }
+    if (BinaryUtility::BinaryProcessSet(key, value)) {
+      S().saveFailed.erase(key);
+    } else {
+      S().saveFailed.insert(key);
+      allWritten = false;
+    }
+  }
   if (!S().dataToSave->empty()) BinaryUtility::SyncDirectory();
   if (allWritten) {
     S().dataToSave.reset();
@@ -120,23 +141,34 @@ void BinaryPrefs::GetAll() {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec), end;
   if (ec) Log::Error("BinaryPrefs: cannot list " + dir + ": " + ec.message() + "; starting with no saved values");
-  std::size_t files = 0, bytes = 0;
-  for (; !ec && it != end; it.increment(ec)) {
+  std::size_t files = 0, bytes = 0, listed = 0;
+  bool overLimit = false;
+  for (; !ec && it != end && listed < kMaxListed; it.increment(ec), ++listed) {
     const std::string name = it->path().filename().string();
     if (name.size() <= BinaryUtility::kExtension.size() || !EndsWith(name, BinaryUtility::kExtension)) continue;
-    if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
-      Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
-                 " files or " + std::to_string(kMaxLoadedBytes) + " bytes; the rest are not loaded");
-      break;
-    }
     const std::string path = dir + "/" + name;
     const std::string key = BinaryUtility::GetKeyFromPath(path);
     if (!BinaryUtility::IsValidKey(key)) {
       Log::Warning("BinaryPrefs: ignoring " + path + ": " + BinaryUtility::QuoteKey(key) + " is not a valid key");
       continue;
     }
+    if (S().notLoaded.count(key)) continue;
+    if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
+      if (!overLimit)
+        Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
+                   " files or " + std::to_string(kMaxLoadedBytes) +
+                   " bytes; the rest are not loaded and are not written this run");
+      overLimit = true;
+      // Only names from here on: the directory is bounded by the listing cap.
+      if (S().notLoaded.size() < kMaxNotLoaded) S().notLoaded.insert(key);
+      continue;
+    }
     std::size_t size = 0;
-    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size)) table[key] = std::move(*value);
+    bool unreadable = false;
+    if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size, &unreadable))
+      table[key] = std::move(*value);
+    else if (unreadable && S().notLoaded.size() < kMaxNotLoaded)
+      S().notLoaded.insert(key);  // a link, a FIFO, a folder, no permission: never written over
     bytes += size;
   }
   S().dataToSave = std::move(table);
@@ -155,6 +187,8 @@ const BinaryValue* BinaryPrefs::Lookup(const std::string& key, const char* opera
   auto it = table.find(key);
   return it == table.end() ? nullptr : &it->second;
 }
+
+bool BinaryPrefs::LastSaveFailed(const std::string& key) { return S().saveFailed.count(key) > 0; }
 
 void BinaryPrefs::TypeMismatch() { Log::Error("The type saved on this key doesn't match."); }
 void BinaryPrefs::NotSerializable() { Log::Error("You're class must be serializable to be saved"); }
@@ -195,10 +229,15 @@ bool BinaryPrefs::HasKey(const std::string& key, bool hardCheck) {
 void BinaryPrefs::DeleteKey(const std::string& key) {
   Initialize();
   if (!BinaryUtility::CheckKey(key, "DeleteKey")) return;
+  if (S().notLoaded.count(key)) {
+    Log::Error("BinaryPrefs.DeleteKey: " + BinaryUtility::QuoteKey(key) + " was not loaded; its file is left as it is");
+    if (S().dataToSave) S().dataToSave->erase(key);
+    return;
+  }
   const std::string path = BinaryUtility::GetFilePathFromKey(key);
   if (Exists(path) && ::unlink(path.c_str()) != 0)
     Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
-  ::unlink((path + ".tmp").c_str());  // a leftover of an interrupted save, if any
+  Files::RemoveStaleTemporaries(path);  // leftovers of an interrupted save, if any
   if (S().dataToSave) S().dataToSave->erase(key);
 }
 
@@ -211,7 +250,8 @@ void BinaryPrefs::DeleteAll() {
   std::vector<std::string> doomed;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (EndsWith(name, BinaryUtility::kExtension) || EndsWith(name, std::string(BinaryUtility::kExtension) + ".tmp"))
+    if (EndsWith(name, BinaryUtility::kExtension) ||
+        name.find(std::string(BinaryUtility::kExtension) + ".tmp") != std::string::npos)
       doomed.push_back(dir + "/" + name);
   }
   for (const auto& path : doomed) {
@@ -220,5 +260,7 @@ void BinaryPrefs::DeleteAll() {
     if (::unlink(path.c_str()) != 0) Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   }
   S().dataToSave.emplace();
+  S().notLoaded.clear();
+  S().saveFailed.clear();
   Log::Info("Binary Prefs deleted");
 }

@@ -9,10 +9,13 @@
 //
 // Nothing here throws or reports failure to the caller: a bad key, a type
 // mismatch or a broken file is logged and the caller's default is returned.
+// A key whose file could not be loaded (past the load limit, or a file that
+// cannot be read) reads as absent and is never written for the rest of the run.
 // Main thread only.
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "packages/tech/BinaryUtility.h"
@@ -60,6 +63,9 @@ class BinaryPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void ForceSave();
+  // Whether the last flush left `key`'s file without the value in memory
+  // (a failed write, or a key whose file was not loaded this run).
+  static bool LastSaveFailed(const std::string& key);
 
   // Subscribes the store to the application's focus and quit notifications.
   // Every operation does it on first use; the application may call it at start-up.
@@ -83,6 +89,7 @@ class BinaryPrefs {
   static void TypeMismatch();
   static void NotSerializable();
 
+  // The store's part of the engine state.
   struct State;
   static State& S();
 };

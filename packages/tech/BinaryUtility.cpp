@@ -8,27 +8,14 @@
 #include <cstring>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 constexpr std::size_t kMaxKeyBytes = 200;
-constexpr std::string_view kTempSuffix = ".tmp";
 
 std::string Errno() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Reads a whole regular file of at most `limit` bytes. Symbolic links are not
 // followed, and opening never waits (a FIFO in the directory cannot block us).
@@ -78,14 +65,7 @@ std::string BinaryUtility::GetKeyFromPath(const std::string& path) {
 }
 
 bool BinaryUtility::IsValidKey(std::string_view key) {
-  if (key.empty() || key.size() > kMaxKeyBytes) return false;
-  if (key.find("..") != std::string_view::npos) return false;
-  for (char c : key) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                 c == '-' || c == '.';
-    if (!plain) return false;
-  }
-  return true;
+  return key.size() <= kMaxKeyBytes && (key == "." || Files::IsPlainFileName(key));
 }
 
 std::string BinaryUtility::QuoteKey(std::string_view key) {
@@ -122,29 +102,22 @@ bool BinaryUtility::BinaryProcessSet(const std::string& key, const BinaryValue& 
                " keeps its previous value");
     return false;
   }
-  const std::string temp = path + std::string(kTempSuffix);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  std::string failure;
-  if (fd < 0) {
-    failure = "cannot create " + temp + ": " + Errno();
-  } else {
-    if (!WriteAll(fd, bytes)) failure = "cannot write " + temp + ": " + Errno();
-    else if (::fsync(fd) != 0) failure = "cannot flush " + temp + ": " + Errno();
-    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp + ": " + Errno();
-    if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-      failure = "cannot replace " + path + ": " + Errno();
-  }
-  if (failure.empty()) return true;
-  ::unlink(temp.c_str());
-  Log::Error("BinaryPrefs: could not save " + QuoteKey(key) + " (" + failure + "); the file keeps its previous value");
+  // A fresh temporary created exclusively beside the file (never an existing
+  // name or a link), flushed and renamed over it; the folder is synced once
+  // per flush by SyncDirectory.
+  const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (Files::WriteAtomic(path, contents, /*syncDir=*/false)) return true;
+  Log::Error("BinaryPrefs: could not save " + QuoteKey(key) + "; the file keeps its previous value");
   return false;
 }
 
-std::optional<BinaryValue> BinaryUtility::ReadValueFile(const std::string& path, std::size_t* bytesRead) {
+std::optional<BinaryValue> BinaryUtility::ReadValueFile(const std::string& path, std::size_t* bytesRead,
+                                                        bool* unreadable) {
   std::vector<std::uint8_t> bytes;
   std::string why;
   const bool read = ReadSmallFile(path, nrbf::kMaxStreamBytes, bytes, why);
   if (bytesRead) *bytesRead = bytes.size();
+  if (unreadable) *unreadable = !read;
   if (!read) {
     Log::Error("BinaryPrefs: cannot read " + path + ": " + why + "; the file is left as it is");
     return std::nullopt;
@@ -169,12 +142,7 @@ std::optional<BinaryValue> BinaryUtility::BinaryProcessGet(const std::string& ke
   return ReadValueFile(path);
 }
 
-void BinaryUtility::SyncDirectory() {
-  int fd = ::open(Application::persistentDataPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+void BinaryUtility::SyncDirectory() { Files::SyncDirectory(Application::persistentDataPath()); }
 
 // ---------------------------------------------------------------- record types
 

@@ -54,8 +54,11 @@ class BinaryUtility {
   // the file is not a valid value.
   static std::optional<BinaryValue> BinaryProcessGet(const std::string& key);
   // Reads and decodes one value file; on failure logs `path` with the reason.
-  // `bytesRead`, when given, receives the number of bytes read.
-  static std::optional<BinaryValue> ReadValueFile(const std::string& path, std::size_t* bytesRead = nullptr);
+  // `bytesRead`, when given, receives the number of bytes read; `unreadable`
+  // is set when the file could not be read at all (not a regular file, above
+  // the limit, no permission), as opposed to read but not decoded.
+  static std::optional<BinaryValue> ReadValueFile(const std::string& path, std::size_t* bytesRead = nullptr,
+                                                  bool* unreadable = nullptr);
   // Makes the renames of the last writes durable (syncs the directory).
   static void SyncDirectory();
 

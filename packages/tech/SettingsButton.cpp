@@ -38,5 +38,8 @@ void SettingsButton::AtCreation() {
 }
 
 void SettingsButton::OnButtonClicked() {
-  if (PopUpSettings* popUp = m_PopUpSettings.get()) popUp->Show();
+  if (PopUpSettings* popUp = m_PopUpSettings.get()) {
+    popUp->transform()->SetAsLastSibling();  // over every panel already open
+    popUp->Show();
+  }
 }

@@ -76,6 +76,11 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
     float budget = 1.0f / static_cast<float>(fps);
     if (!window.vsync() && spent < budget) std::this_thread::sleep_for(std::chrono::duration<float>(budget - spent));
   }
+  if (screenshot && frames < shotFrame) {
+    Log::Error("Window: the run ended at frame " + std::to_string(frames) + ", before the picture's frame " +
+               std::to_string(shotFrame) + "; no picture was written to " + o.screenshotPath);
+    rc = 1;
+  }
   Engine::Quit();
   Renderer::set_drawing(true);
   AudioDevice::Close();

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -17,11 +19,18 @@ struct State {
   std::string driver;
   float volume = 1.0f;
   std::vector<AudioClip*> clips;
+  std::atomic<long long> frames{0};
+  float limiterGain = 1.0f;  // audio thread only
 };
 // Never destroyed: clips held in statics unregister during exit.
 State& S() {
   static State* s = new State;
   return *s;
+}
+
+void PostMix(void*, Uint8* stream, int len) {
+  AudioDevice::Limit(reinterpret_cast<std::int16_t*>(stream), len / 2);
+  S().frames += len / 4;
 }
 
 bool TryOpen() {
@@ -49,11 +58,14 @@ bool AudioDevice::Open() {
     return false;
   }
   Mix_AllocateChannels(kChannels);
+  s.frames = 0;
+  s.limiterGain = 1.0f;
+  Mix_SetPostMix(PostMix, nullptr);
   const char* d = SDL_GetCurrentAudioDriver();
   s.driver = d ? d : "";
   s.open = true;
   ++s.generation;
-  Mix_Volume(-1, static_cast<int>(s.volume * MIX_MAX_VOLUME));
+  Mix_Volume(-1, static_cast<int>(channelGain() * MIX_MAX_VOLUME));
   Log::Info("Sound device open (" + s.driver + ")");
   return true;
 }
@@ -62,6 +74,7 @@ void AudioDevice::Close() {
   auto& s = S();
   if (!s.open) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,6 +90,29 @@ void AudioDevice::SetMasterVolume(float v) {
   S().volume = std::clamp(v, 0.0f, 1.0f);
 }
 float AudioDevice::masterVolume() { return S().volume; }
+float AudioDevice::channelGain() { return S().volume * kHeadroom; }
+long long AudioDevice::mixedFrames() { return S().frames.load(); }
+
+void AudioDevice::Limit(std::int16_t* samples, int count) {
+  // Instant attack, so that no frame passes the ceiling; a 60 ms release back
+  // to unity gain.
+  constexpr float kMakeUp = 1.0f / kHeadroom;
+  constexpr float kFull = 32767.0f;
+  const float release = 1.0f - std::exp(-1.0f / (0.060f * 44100.0f));
+  float& gain = S().limiterGain;
+  for (int i = 0; i + 1 < count; i += 2) {
+    const float l = static_cast<float>(samples[i]) / kFull * kMakeUp;
+    const float r = static_cast<float>(samples[i + 1]) / kFull * kMakeUp;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    if (peak * gain > kCeiling)
+      gain = kCeiling / peak;
+    else
+      gain += (1.0f - gain) * release;
+    const float g = std::min(gain, peak > 0.0f ? kCeiling / peak : gain);
+    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(l * g, -kCeiling, kCeiling) * kFull));
+    samples[i + 1] = static_cast<std::int16_t>(std::lround(std::clamp(r * g, -kCeiling, kCeiling) * kFull));
+  }
+}
 
 void AudioDevice::Register(AudioClip* clip) { S().clips.push_back(clip); }
 void AudioDevice::Unregister(AudioClip* clip) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class AudioClip;
@@ -17,6 +18,19 @@ class AudioDevice {
   // 0..1, for every source.
   static void SetMasterVolume(float v);
   static float masterVolume();
+  // The gain a source's channel gets: the master volume times the mix bus's
+  // headroom. The limiter on the mix makes the level up again.
+  static float channelGain();
+  // Stereo frames mixed since the device opened (the mixer's clock).
+  static long long mixedFrames();
+
+  // Mix bus: channels sum at kHeadroom (6 dB down), the sum is raised by
+  // 1 / kHeadroom and a peak limiter keeps it under kCeiling of full scale.
+  static constexpr float kHeadroom = 0.5f;
+  static constexpr float kCeiling = 0.89f;  // about -1 dBFS
+  // The limiter over interleaved stereo 16-bit samples, in place (the mixer's
+  // post-mix step; also for tests).
+  static void Limit(std::int16_t* samples, int count);
 
   // Clips register so that their chunks go before the device does.
   static void Register(AudioClip* clip);

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -14,13 +15,14 @@ int AudioSource::StartClip(const std::shared_ptr<AudioClip>& c, float vol, bool 
   if (!AudioDevice::isOpen() || mute) return -1;
   auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
   if (!chunk) return -1;
+  // The channel's volume is set before the mixer next runs.
+  SDL_LockAudio();
   int ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
-  if (ch < 0) {
-    // Every channel busy: the sound is dropped, as a phone would.
-    return -1;
-  }
-  Mix_Volume(ch, static_cast<int>(std::clamp(vol * AudioDevice::masterVolume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
-  return ch;
+  if (ch >= 0)
+    Mix_Volume(ch, static_cast<int>(std::clamp(vol * AudioDevice::channelGain(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  SDL_UnlockAudio();
+  // ch < 0: every channel busy, the sound is dropped, as a phone would.
+  return ch < 0 ? -1 : ch;
 }
 
 void AudioSource::Play() {

@@ -74,12 +74,15 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const st
     return std::nullopt;
   }
   std::string file = root() + "/" + path + (EndsWith(path, extension) ? "" : extension);
-  auto text = Files::ReadAll(file);
-  if (!text) {
-    Log::Error("Resources: cannot load asset \"" + path + "\" (" + file + ")");
+  // Installed assets may be links (a packaged install); FIFOs, folders and
+  // oversized files are still refused.
+  Files::ReadResult read = Files::Read(file, Files::kMaxReadBytes, /*followLinks=*/true);
+  if (!read.ok()) {
+    Log::Error("Resources: cannot load asset \"" + path + "\" (" + file + ")" +
+               (read.why.empty() ? std::string() : ": " + read.why));
     return std::nullopt;
   }
-  return text;
+  return std::move(read.contents);
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {

@@ -20,6 +20,8 @@ using Value = std::variant<int, float, std::string>;
 struct Store {
   bool loaded = false;
   bool dirty = false;
+  // The file exists but could not be read: it is kept as it is, never saved over.
+  bool blocked = false;
   std::string path;
   std::map<std::string, Value> values;
   bool subscribed = false;
@@ -95,15 +97,16 @@ Store& Loaded() {
     s.subscribed = true;
     s.quitToken = Application::quitting.Subscribe([] { PlayerPrefs::Save(); });
   }
-  auto text = Files::ReadAll(s.path);
-  if (!text) {
-    if (Files::Exists(s.path)) {
-      std::string aside = Files::SetAside(s.path);
-      Log::Error("PlayerPrefs: cannot read " + s.path + (aside.empty() ? "" : ", set aside as " + aside) +
-                 "; starting empty");
-    }
+  Files::RemoveStaleTemporaries(s.path);
+  Files::ReadResult read = Files::Read(s.path);
+  if (read.blocked()) {
+    s.blocked = true;
+    Log::Error("PlayerPrefs: cannot read " + s.path + " (" + read.why +
+               "); the file is left as it is, the preferences start from their defaults and are not saved this run");
     return s;
   }
+  if (!read.ok()) return s;
+  const std::string* text = &read.contents;
   try {
     std::map<std::string, Value> values;
     Parse(*text, values, s.path);
@@ -166,6 +169,7 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
   Store& s = Loaded();
+  if (s.blocked) return false;  // logged once, when the file was found unreadable
   if (!s.dirty && Files::Exists(s.path)) return true;
   if (!Files::WriteAtomic(s.path, Serialise(s.values))) return false;
   s.dirty = false;

@@ -1,9 +1,30 @@
 #include "platform/services/AchievementBase.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "platform/core/Log.h"
+#include "platform/core/SavedNumber.h"
+
+namespace {
+// A number field of saved or authored JSON held in [lo, hi]; absent gives
+// `fallback`; a value that is not a number throws, as nlohmann's value() does.
+int NumberIn(const nlohmann::json& j, const char* field, int fallback, int lo, int hi, const std::string& what) {
+  auto it = j.find(field);
+  if (it == j.end()) return fallback;
+  if (it->is_number_unsigned())
+    return it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+               ? SavedNumber::InRange(what + "." + field, static_cast<double>(it->get<std::uint64_t>()), lo, hi)
+               : SavedNumber::InRange(what + "." + field, static_cast<long long>(it->get<std::uint64_t>()), lo, hi);
+  if (it->is_number_integer()) return SavedNumber::InRange(what + "." + field, it->get<long long>(), lo, hi);
+  if (it->is_number_float()) return SavedNumber::InRange(what + "." + field, it->get<double>(), lo, hi);
+  throw nlohmann::json::type_error::create(302, std::string("\"") + field + "\" is not a number", &*it);
+}
+}  // namespace
 
 void AchievementBase::AddProgress(int newProgress) {
-  ProgressCurrent += newProgress;
+  ProgressCurrent = SavedNumber::Add(ProgressCurrent, newProgress);
   EvaluateProgress();
 }
 
@@ -45,12 +66,13 @@ bool AchievementBase::ReadAuthored(const nlohmann::json& entry) {
     read.UnlockedStatus = entry.value("UnlockedStatus", false);
     read.Title = entry.value("Title", std::string());
     read.Description = entry.value("Description", std::string());
-    read.Points = entry.value("Points", 0);
+    const std::string what = "achievement \"" + read.AchievementID.substr(0, 80) + "\"";
+    read.Points = NumberIn(entry, "Points", 0, INT_MIN, INT_MAX, what);
     read.LockedImage = entry.value("LockedImage", std::string());
     read.UnlockedImage = entry.value("UnlockedImage", std::string());
     read.UnlockedSound = entry.value("UnlockedSound", std::string());
-    read.ProgressTarget = entry.value("ProgressTarget", 0);
-    read.ProgressCurrent = entry.value("ProgressCurrent", 0);
+    read.ProgressTarget = NumberIn(entry, "ProgressTarget", 0, 0, INT_MAX, what);
+    read.ProgressCurrent = NumberIn(entry, "ProgressCurrent", 0, 0, std::max(read.ProgressTarget, 0), what);
   } catch (const std::exception& e) {
     Log::Warning("Achievements: the entry \"" + id->get<std::string>() + "\" cannot be read (" + e.what() +
                  "); it is skipped");
@@ -72,7 +94,10 @@ nlohmann::ordered_json AchievementBase::SavedState() const {
 bool AchievementBase::RestoreState(const nlohmann::json& state) {
   try {
     const bool unlockedStatus = state.value("UnlockedStatus", UnlockedStatus);
-    const int progress = state.value("ProgressCurrent", ProgressCurrent);
+    // Saved progress is held in 0..the target (a record without a target: any count).
+    const int progress = NumberIn(state, "ProgressCurrent", ProgressCurrent, 0,
+                                  ProgressTarget > 0 ? ProgressTarget : INT_MAX,
+                                  "saved achievement \"" + AchievementID.substr(0, 80) + "\"");
     UnlockedStatus = unlockedStatus;
     ProgressCurrent = progress;
     return true;

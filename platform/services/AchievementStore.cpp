@@ -1,5 +1,7 @@
 #include "platform/services/AchievementStore.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,7 @@ std::string AchievementStoreBase::SaveFolder() {
 
 std::string AchievementStoreBase::SaveFilePath() const {
   const std::string name = listID.empty() ? "Achievements" : listID;
+  if (!Files::IsPlainFileName(name + kExtension)) return "";
   return (std::filesystem::path(SaveFolder()) / (name + kExtension)).string();
 }
 
@@ -27,7 +30,11 @@ std::vector<nlohmann::json> AchievementStoreBase::ReadListAsset(const std::strin
     Log::Error("Achievements: the list asset \"" + path + "\" is not an object; there are no achievements");
     return {};
   }
+  saveBlocked_ = false;
   if (auto id = asset->find("listID"); id != asset->end() && id->is_string()) listID = id->get<std::string>();
+  if (SaveFilePath().empty())
+    Log::Error("Achievements: the list asset \"" + path + "\" has the listID \"" + listID.substr(0, 120) +
+               "\", not a plain file name (letters, digits, '_', '-', '.'); the states are neither read nor saved");
   auto list = asset->find("achievements");
   if (list == asset->end() || !list->is_array()) {
     Log::Error("Achievements: the list asset \"" + path + "\" has no \"achievements\" array; there are no achievements");
@@ -37,18 +44,19 @@ std::vector<nlohmann::json> AchievementStoreBase::ReadListAsset(const std::strin
 }
 
 bool AchievementStoreBase::WriteSave(const nlohmann::ordered_json& states) const {
-  std::error_code ec;
-  std::filesystem::create_directories(SaveFolder(), ec);
-  if (ec) {
-    Log::Error("Achievements: cannot create the save folder " + SaveFolder() + ": " + ec.message());
+  const std::string path = SaveFilePath();
+  if (path.empty() || saveBlocked_) return false;  // logged when found
+  std::string why;
+  if (!Files::EnsureFolder(SaveFolder(), why)) {
+    Log::Error("Achievements: cannot use the save folder " + SaveFolder() + ": " + why);
     return false;
   }
   nlohmann::ordered_json save;
   save["listID"] = listID;
   save["achievements"] = states;
   const std::string text = save.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  if (!Files::WriteAtomic(SaveFilePath(), text)) {
-    Log::Error("Achievements: the states could not be saved to " + SaveFilePath());
+  if (!Files::WriteAtomic(path, text)) {
+    Log::Error("Achievements: the states could not be saved to " + path);
     return false;
   }
   return true;
@@ -56,9 +64,24 @@ bool AchievementStoreBase::WriteSave(const nlohmann::ordered_json& states) const
 
 std::optional<std::vector<nlohmann::json>> AchievementStoreBase::ReadSave() const {
   const std::string path = SaveFilePath();
-  auto text = Files::ReadAll(path);
-  if (!text) return std::nullopt;
-  auto save = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (path.empty()) return std::nullopt;
+  struct stat st {};
+  if (::lstat(SaveFolder().c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    saveBlocked_ = true;
+    Log::Error("Achievements: the save folder " + SaveFolder() +
+               " is not a folder; it is left as it is, the authored states are used and not saved this run");
+    return std::nullopt;
+  }
+  Files::RemoveStaleTemporaries(path);
+  Files::ReadResult read = Files::Read(path);
+  if (read.blocked()) {
+    saveBlocked_ = true;
+    Log::Error("Achievements: cannot read the save " + path + " (" + read.why +
+               "); it is left as it is, the authored states are used and not saved this run");
+    return std::nullopt;
+  }
+  if (!read.ok()) return std::nullopt;
+  auto save = nlohmann::json::parse(read.contents, nullptr, /*allow_exceptions=*/false);
   std::string why;
   if (save.is_discarded())
     why = "it is not JSON";

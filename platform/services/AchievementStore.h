@@ -23,6 +23,7 @@ class AchievementStoreBase {
 
   // "<persistent data path>/Achievements".
   static std::string SaveFolder();
+  // "" when listID is not a plain file name (then nothing is read or written).
   std::string SaveFilePath() const;
 
  protected:
@@ -31,9 +32,14 @@ class AchievementStoreBase {
   std::vector<nlohmann::json> ReadListAsset(const std::string& path);
   // Writes the states atomically; false (logged) on failure.
   bool WriteSave(const nlohmann::ordered_json& states) const;
-  // The saved states, or nullopt when there is no save. A save that cannot be
-  // read is logged and set aside, so the authored states are used.
+  // The saved states, or nullopt when there is no save. A save that is not
+  // valid JSON of the right shape is logged and set aside, so the authored
+  // states are used; one that cannot be read at all (a link, a FIFO, no
+  // permission…) is logged and left as it is, and is not saved over.
   std::optional<std::vector<nlohmann::json>> ReadSave() const;
+
+ private:
+  mutable bool saveBlocked_ = false;
 };
 
 // The achievements store: a working copy of the authored records of type T

@@ -16,6 +16,7 @@ struct State {
   float scale = 1.0f;
   bool wasHeld = false;
   bool moved = false;
+  bool pressOnWidget = false;  // the latest press hit a widget
 };
 // The pointer's targets are the loaded scene's objects: a new scene starts clean.
 State& S() { return EngineState::SceneScoped<State>(); }
@@ -61,6 +62,7 @@ void Press(Vector2 pos) {
   s.pressPos = s.lastPos = pos;
   s.moved = false;
   auto hits = EventSystem::RaycastAll(pos);
+  s.pressOnWidget = !hits.empty();
   if (hits.empty()) return;
   const auto& top = hits.front();
   s.scale = top.scale;
@@ -175,3 +177,5 @@ GameObject* EventSystem::pressedObject() {
   Component* c = S().pressed.get();
   return c ? c->gameObject() : nullptr;
 }
+
+bool EventSystem::PressBeganOverWidget() { return S().pressOnWidget; }

@@ -36,6 +36,9 @@ class EventSystem {
   static void Scroll(float pixels);
   // The object pressed and not yet released, or null.
   static GameObject* pressedObject();
+  // Did the pointer's latest press land on a widget? The press and its release
+  // (even in the same frame, after the widget has hidden itself) belong to the UI.
+  static bool PressBeganOverWidget();
   // Smallest touch target, in density-independent pixels (1/160 inch).
   static constexpr float kMinTouchDp = 48.0f;
   // Pointer travel (pixels) that turns a press into a drag.

@@ -1,6 +1,9 @@
 // Upgrade prices and effects, alone and at the level manager's levels.
 #include "game/data/IncrementalDefinition.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -18,6 +21,39 @@ TEST_F(IncrementalDefinitionTest, PricesGrowByTenPercentAndTruncate) {
     EXPECT_EQ(def.CoinCostAt(level), expected[level]) << level;
     EXPECT_EQ(def.OfflineCostAt(level), expected[level]) << level;
   }
+}
+
+TEST_F(IncrementalDefinitionTest, PricesStopAtTheCapWithoutOverflow) {
+  IncrementalDefinition def;
+  // Level 184 is the last below 2^31; from 185 on the float product no longer fits an int.
+  const struct {
+    int level, price;
+  } cases[] = {{0, 50},
+               {1, 55},
+               {184, static_cast<int>(std::pow(1.1f, 184.0f) * 50.0f)},
+               {185, IncrementalDefinition::kMaxPrice},
+               {186, IncrementalDefinition::kMaxPrice},
+               {100000, IncrementalDefinition::kMaxPrice}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(def.AccuracyCostAt(c.level), c.price) << c.level;
+    EXPECT_GT(def.AccuracyCostAt(c.level), 0) << c.level;
+  }
+  EXPECT_GT(def.AccuracyCostAt(184), 2'000'000'000);
+  EXPECT_LT(def.AccuracyCostAt(184), IncrementalDefinition::kMaxPrice);
+  // The levels stop where the price does.
+  EXPECT_EQ(def.AccuracyMaxLevel(), 185);
+  EXPECT_EQ(def.CoinMaxLevel(), 185);
+  EXPECT_EQ(def.OfflineMaxLevel(), 185);
+  // Other growths: the first capped level, or none when prices never grow.
+  for (float growth : {0.05f, 0.5f, 3.0f}) {
+    const int top = def.MaxLevel(growth);
+    EXPECT_EQ(def.Price(growth, top), IncrementalDefinition::kMaxPrice) << growth;
+    EXPECT_LT(def.Price(growth, top - 1), IncrementalDefinition::kMaxPrice) << growth;
+  }
+  EXPECT_EQ(def.MaxLevel(0.0f), std::numeric_limits<int>::max());
+  EXPECT_EQ(def.Price(0.0f, 1'000'000), 50);
+  def.CostBase = -50;  // authored by mistake: never a negative price
+  EXPECT_EQ(def.Price(0.1f, 3), 0);
 }
 
 TEST_F(IncrementalDefinitionTest, EffectsByLevel) {

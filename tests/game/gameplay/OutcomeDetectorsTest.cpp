@@ -3,6 +3,7 @@
 #include "game/gameplay/ShootingFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
+#include "game/gameplay/AirballChecker.h"
 #include "game/gameplay/MissBallChecker.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -75,4 +76,27 @@ TEST(OutcomeDetectors, PlayerMakeGivesSuccessUnderTheWordingFlag) {
       EXPECT_EQ(rec[0].type, HapticTypes::Success);
     }
   }
+}
+
+TEST(OutcomeDetectors, TheLevelManagerHearsMakesMissesAndAirballs) {
+  FreshWorld();
+  Court c = MakeCourt();
+  c.court.floor->AddComponent<MissBallChecker>();
+  GameObject* air = GameObject::Create("AirballZone");
+  air->transform()->set_position({0, 0.5f, 4});
+  auto* box = air->AddComponent<BoxCollider>();
+  box->set_size({2, 1, 2});
+  box->set_isTrigger(true);
+  air->AddComponent<AirballChecker>();
+  auto* level = GameObject::Create("Level")->AddComponent<FakeLevel>();
+  RunFor(0.1f);
+  const Vector3 aboveRim = c.hoop.aimPoint->transform()->position() + Vector3(0, 0.4f, 0);
+  DropBall({"4", "playerBall"}, aboveRim);       // make, then the floor
+  DropBall({"6", "playerBall"}, {2, 1.5f, -3});  // a miss
+  DropBall({"8", "playerBall"}, {0, 3.0f, 4});   // through the airball zone
+  RunFor(3.0f);
+  EXPECT_EQ(level->scored, (std::vector<int>{4})) << "a make is the only score";
+  ASSERT_FALSE(level->missed.empty());
+  EXPECT_NE(std::find(level->missed.begin(), level->missed.end(), 6), level->missed.end());
+  EXPECT_EQ(level->airballs, 1);
 }

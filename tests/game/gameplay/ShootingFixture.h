@@ -48,6 +48,8 @@ inline void FreshWorld(std::uint32_t seed = 1) {
 class FakeLevel : public ComponentT<FakeLevel>, public LevelShotHooks {
  public:
   std::vector<int> scored;
+  std::vector<int> missed;
+  int airballs = 0;
   std::vector<float> hints;
   int careerShoots = 0;
   int gameEnds = 0;
@@ -67,6 +69,8 @@ class FakeLevel : public ComponentT<FakeLevel>, public LevelShotHooks {
   BallLauncher* GetBallLauncher() const override { return launcher.get(); }
   void ShowHint(float accrucy, float) override { hints.push_back(accrucy); }
   void AddScore(int index) override { scored.push_back(index); }
+  void MissBall(int index) override { missed.push_back(index); }
+  void Airball() override { ++airballs; }
 };
 
 // A ball as the racks expect it: first child the flight effect, a money skin.

@@ -158,3 +158,33 @@ TEST_F(LevelScoringTest, CoinsCreditTheBonusAndUpdateTheHud) {
   ASSERT_NE(meter, nullptr);
   EXPECT_NEAR(meter->a, 1.5f, 1e-5f);
 }
+
+TEST_F(LevelScoringTest, LongestRunsCountRunsOfOne) {
+  // One character a ball: 'x' made, 'p' made as a perfect, '.' missed.
+  const struct {
+    const char* balls;
+    int maxPoints, maxPerfects;
+  } cases[] = {
+      {"....................", 0, 0},
+      {".x.x.x.x.x.x.x.x.x.x", 1, 0},  // single makes only, never from ball 0
+      {".p.p.p..............", 1, 1},  // single perfects
+      {"xxx.................", 3, 0},  // a run at the start
+      {"...............ppppp", 5, 5},  // a run at the end
+      {"xxxxxxxxxxxxxxxxxxxx", 20, 0}, // the whole game
+      {"pppppppppppppppppppp", 20, 20},
+      {".xx.ppp.x.pxp.......", 3, 3},
+  };
+  for (const auto& c : cases) {
+    m->ChangePhase(GamePhase::MAIN_MENU);
+    for (int i = 0; i < 20; ++i) Shot(i, c.balls[i] == 'p' ? 1.0f : 0.9f, c.balls[i] != '.');
+    EXPECT_EQ(m->maxPointsInArow, c.maxPoints) << c.balls;
+    EXPECT_EQ(m->maxPerfectInArow, c.maxPerfects) << c.balls;
+    EXPECT_EQ(m->MeasuredValue(GoalTypes::pointsInRow), c.maxPoints) << c.balls;
+  }
+  // A goal of one in a row is met by a lone make.
+  m->ChangePhase(GamePhase::MAIN_MENU);
+  m->_MissionDef.missions = {{{{GoalTypes::pointsInRow, 1}, {GoalTypes::perfectInRow, 1}}}};
+  Shot(3, 1.0f, true);
+  m->CheckMissionComplete();
+  EXPECT_TRUE(m->MissionComplete);
+}

@@ -7,6 +7,7 @@
 #include "game/controllers/AiPlayerController.h"
 #include "game/controllers/MatchReport.h"
 #include "game/gameplay/BallPool.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Cloth.h"
 #include "platform/render/Camera.h"
@@ -114,6 +115,7 @@ TEST_F(OneOnOneMatchTest, SideBySideMatchPlaysOutAndReportsBothScores) {
 }
 
 TEST_F(OneOnOneMatchTest, ChangingSidesComesAfterThePlayersFifthShotAndTheOpponentsFifthEndsIt) {
+  LogCapture log;
   Start("AiMode2", 9);
   float highestBlock = 0.0f;
   int opponentShotsAtChange = -1, playerShotsAtChange = -1;
@@ -154,6 +156,8 @@ TEST_F(OneOnOneMatchTest, ChangingSidesComesAfterThePlayersFifthShotAndTheOppone
   auto j = nlohmann::json::parse(MatchReport::Describe(*m));
   EXPECT_EQ(j["mode"], "ai_mode_2");
   EXPECT_EQ(j["opponentScore"], m->opponentScore);
+  // The re-rack at the change of sides finds the player's next five balls.
+  EXPECT_FALSE(log.Contains("to lay out")) << "the rack data and the pool disagree";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/controllers/AchievementManager.h"
 #include "game/controllers/AchievementRules.h"
+#include "game/controllers/GameManager.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/data/GameEvent.h"
 #include "game/ui/AchievementItem.h"
@@ -47,7 +48,6 @@ class AchievementsUITest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    AchievementsUI::payInDiamonds = nullptr;
     fs::remove_all(AchievementStoreBase::SaveFolder());
 
     GameObject::Create("rules")->AddComponent<AchievementRules>();
@@ -91,7 +91,6 @@ class AchievementsUITest : public CoreTest {
     ui->redDot->SetActive(false);
   }
   void TearDown() override {
-    AchievementsUI::payInDiamonds = nullptr;
     PlayerPrefs::DeleteAll();
     fs::remove_all(AchievementStoreBase::SaveFolder());
     CoreTest::TearDown();
@@ -186,13 +185,11 @@ TEST_F(AchievementsUITest, ClaimPaysFiftyCoinsShowsTheRewardAndLeavesTheList) {
 TEST_F(AchievementsUITest, LevelVariantIsPaidInDiamondsInstead) {
   Open();
   auto* manager = GameObject::Create("manager")->AddComponent<HoopGameManager>();
-  std::vector<int> diamonds;
-  AchievementsUI::payInDiamonds = [&](int amount) {
-    diamonds.push_back(amount);
-    return true;
-  };
+  auto* level = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  PlayerPrefs::SetInt("coins", 7);
   RowOf("U2")->button->Press();
-  EXPECT_EQ(diamonds, (std::vector<int>{50}));
+  EXPECT_EQ(level->Diamonds(), 57) << "50 diamonds, stored as \"coins\"";
+  EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 57);
   EXPECT_EQ(manager->coins, 0);
   EXPECT_TRUE(AchievementManager::Instance().Find("U2")->claimed);
 }

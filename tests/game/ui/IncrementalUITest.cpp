@@ -124,6 +124,33 @@ TEST_F(IncrementalUITest, SixtyCoinsEnableAllThreeAndOnePurchaseDisablesThem) {
   EXPECT_EQ(account->CoinsLevel(), 0);
 }
 
+TEST_F(IncrementalUITest, TopLevelAndStaleButtonsNeverOverdrawTheBalance) {
+  sdk->SetReady("rewardedVideo", false);
+  // At the top level the price stays capped, the button stays off, the label says so.
+  account->SetAccuracyLevel(185);
+  account->SetCoins(2.1e9f);
+  ShowPanel();
+  EXPECT_EQ(prices[0]->text, "MAX");
+  EXPECT_FALSE(buttons[0]->interactable);
+  EXPECT_TRUE(buttons[1]->interactable);
+  // A click that comes anyway buys nothing.
+  buttons[0]->interactable = true;
+  buttons[0]->Press();
+  EXPECT_EQ(account->AccuracyLevel(), 185);
+  EXPECT_EQ(account->Coins(), 2.1e9f);
+
+  // A button left on by an earlier refresh does not charge a balance that no longer covers it.
+  account->SetCoins(60);
+  panel->RefreshState();
+  ASSERT_TRUE(buttons[1]->interactable);
+  account->SetCoins(20);
+  buttons[1]->Press();
+  EXPECT_EQ(account->Coins(), 20.0f);
+  EXPECT_EQ(account->CoinsLevel(), 0);
+  EXPECT_FALSE(buttons[1]->interactable) << "the refusal refreshes the panel";
+  EXPECT_GE(BinaryPrefs::GetInt(Constants::Coins, 0), 0);
+}
+
 TEST_F(IncrementalUITest, PanelHidesTheBannerAndFollowsCoinsOnlyAtARefresh) {
   auto* ads = AdsManager::Instance();
   ads->ShowBanner();

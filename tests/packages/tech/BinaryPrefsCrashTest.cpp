@@ -115,7 +115,7 @@ TEST_F(BinaryPrefsCrashTest, KillsDuringFlushesLeaveEveryKeyOldOrNew) {
     std::map<std::string, int> now;
     for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();
-      if (name.ends_with(".kestrowsave.tmp")) continue;  // an interrupted write, never read
+      if (name.find(".kestrowsave.tmp") != std::string::npos) continue;  // an interrupted write, never read
       const std::string key = BinaryUtility::GetKeyFromPath(entry.path().string());
       ASSERT_TRUE(onDisk.count(key)) << name;
       std::optional<BinaryValue> v = BinaryUtility::ReadValueFile(entry.path().string());

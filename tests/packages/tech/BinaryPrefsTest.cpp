@@ -305,21 +305,34 @@ TEST_F(BinaryPrefsTest, LoadingStopsAtItsMemoryBudget) {
   EXPECT_GE(loaded, 15);
   EXPECT_LT(loaded, files);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "the rest are not loaded"));
+  // A key that was not loaded reads as absent; what the game sets on it stays
+  // in memory and never replaces its file, for the rest of the run.
+  std::string skipped;
+  for (int i = 0; i < files && skipped.empty(); ++i)
+    if (!BinaryPrefs::HasKey("BIG" + std::to_string(i), false)) skipped = "BIG" + std::to_string(i);
+  ASSERT_FALSE(skipped.empty());
+  BinaryPrefs::SetInt(skipped, 7);
   BinaryPrefs::ForceSave();
+  EXPECT_TRUE(BinaryPrefs::LastSaveFailed(skipped));
+  BinaryPrefs::SetInt(skipped, 8);  // a later table, loaded again, keeps the key out too
+  BinaryPrefs::ForceSave();
+  BinaryPrefs::DeleteKey(skipped);
   for (int i = 0; i < files; ++i) EXPECT_EQ(ReadFile(FileOf("BIG" + std::to_string(i))).size(), big.size());
+  EXPECT_FALSE(BinaryPrefs::LastSaveFailed("BIG_NEW"));
 }
 
 // A value whose file cannot be written keeps its old file, stays in memory
 // and is written by the next flush that can.
 TEST_F(BinaryPrefsTest, AFailedWriteKeepsTheValueForTheNextFlush) {
-  fs::create_directory(FileOf("B"));  // rename() cannot replace a directory
   LogCapture log;
   BinaryPrefs::SetInt("A", 1);
   BinaryPrefs::SetInt("B", 2);
+  fs::create_directory(FileOf("B"));  // after the load: rename() cannot replace a directory
   BinaryPrefs::ForceSave();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save \"B\""));
   EXPECT_EQ(ReadFile(FileOf("A")), nrbf::Encode(std::int32_t{1}));
-  EXPECT_FALSE(fs::exists(dir_ / "B.kestrowsave.tmp"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   EXPECT_EQ(BinaryPrefs::GetInt("B", 0), 2);
 
   fs::remove(FileOf("B"));
