@@ -57,6 +57,10 @@ HoopGameManager::HoopGameManager(const HoopGameManager& other) = default;
 HoopGameManager::~HoopGameManager() = default;
 
 namespace {
+// The shooting code reaches the manager through its single-instance lookup.
+[[maybe_unused]] const bool kFound =
+    ClassicShotHooks::SetFinder([]() -> ClassicShotHooks* { return HoopGameManager::Instance(); });
+
 [[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
   HoopGameManager::firstPlay = 0;
   HoopGameManager::gameStatus = 0;

@@ -1,6 +1,7 @@
 #include "game/scenes/SceneKit.h"
 
 #include "game/content/ShooterAnimator.h"
+#include "game/content/SynthClips.h"
 #include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
