@@ -100,7 +100,7 @@ void HoopGameManager::Update() {
 }
 
 void HoopGameManager::SetUp() {
-  // 1. Keep one result screen.
+  // Keep one result screen.
   if (ABTestController::SimplifiedUI()) {
     if (WinUI* full = endUI.get()) Object::Destroy(full->gameObject());
     endUI = simplifiedEndUI;
@@ -109,7 +109,7 @@ void HoopGameManager::SetUp() {
   }
   Activate(endUI.get(), false);
 
-  // 2-4.
+  // Frame rate, a random sky, the sound source.
   Application::SetTargetFrameRate(60);
   int r = Random::Range(0, kSkyCandidates);
   if (!Skyboxes.empty()) {
@@ -122,7 +122,7 @@ void HoopGameManager::SetUp() {
   }
   audioSource = GetComponent<AudioSource>();
 
-  // 5. Stored values.
+  // Stored values.
   // Each held in its meaning's range (SavedRanges); a repaired value is written back.
   firstPlay = SavedPref("firstPlay", 1, 0, 1);
   level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
@@ -145,7 +145,7 @@ void HoopGameManager::SetUp() {
   SetText(coinText, std::to_string(coins));
   SetText(textHighScore, "HighScore: " + std::to_string(highScore()));
 
-  // 6-7. The first play opens on the press prompt instead of the menu.
+  // The first play opens on the press prompt instead of the menu.
   set_ShowingMainMenu(firstPlay != 1);
   if (firstPlay == 1) {
     if (ABTestController::ImprovedTutorial()) {
@@ -155,7 +155,7 @@ void HoopGameManager::SetUp() {
     }
   }
 
-  // 8.
+  // The tutorial's words for the control type.
   if (controlType == ControlType::DoubleTap) {
     SetText(textTutorial1, "Tap to jump");
     SetText(textTutorial2, "Tap again to shoot when close to the apex");
@@ -164,7 +164,7 @@ void HoopGameManager::SetUp() {
     SetText(textTutorial2, "Release when the bar is full!\n\nThat' it! ");
   }
 
-  // 9-11.
+  // The mode from the cohort, then its characters and score line.
   if (ABTestController::AiMode1())
     gameMode = GameMode::ai_mode_1;
   else if (ABTestController::AiMode2())

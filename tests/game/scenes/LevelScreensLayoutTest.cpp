@@ -52,7 +52,7 @@ class LevelScreensLayoutTest : public LevelSceneTest {
 };
 
 TEST_F(LevelScreensLayoutTest, SettingsPopUpKeepsItsTitleInBothScenes) {
-  for (const std::string& sceneName : {GameScenes::Levels, GameScenes::Classic}) {
+  for (const char* sceneName : {GameScenes::Levels, GameScenes::Classic}) {
     SCOPED_TRACE(sceneName);
     TearDown();
     SetUp();
