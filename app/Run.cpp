@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Messages.h"
 #include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "game/GameConfig.h"
@@ -19,7 +20,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Cloth.h"
+#include "platform/render/VideoStart.h"
 #include "platform/services/Localization.h"
+#include "platform/services/SystemLocale.h"
 #include "platform/ui/ScriptedTaps.h"
 
 bool Options::Validate(std::string& error) {
@@ -51,7 +54,10 @@ void Configure(const Options& o) {
   Log::SetVerbose(o.verbose);
   if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
-  if (!o.lang.empty()) Localization::SetLanguage(o.lang);
+  if (!o.lang.empty())
+    Localization::SetLanguage(o.lang);
+  else
+    SystemLocale::Apply();
   if (o.cohortSet()) ABTestController::test = o.cohort;
   if (o.seed) Random::InitState(RandomSeed(*o.seed));
   Screen::SetSize(o.width, o.height);
@@ -115,6 +121,7 @@ int Run(const Options& o) {
   if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
   w.audio = !w.offscreen;
   int rc = RunWindowed(w);
+  if (rc != 0 && VideoStart::noDisplay()) std::fprintf(stderr, "%s\n", NoDisplayMessage(VideoStart::error()).c_str());
   Engine::Quit();
   SceneManager::UnloadActiveScene();
   return rc;

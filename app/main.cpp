@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Messages.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
   Options options;
   CLI::App cli{"Backspin: a 3D basketball shooting game.\n"
                "Hold the screen to fill the power meter, release to jump and shoot."};
-  cli.set_version_flag("--version", "backspin 0.1");
+  cli.set_version_flag("--version", VersionText);
   cli.add_option("--cohort", options.cohort, "Experiment cohort name, set before the start-up scene runs");
   cli.add_option("--scene", options.scene, "Scene to open directly, skipping the start-up loader (Classic, Levels)");
   cli.add_option("--data-dir", options.dataDir, "Directory for saved data (default $XDG_DATA_HOME/backspin)")

@@ -19,10 +19,14 @@ if [ "${BACKSPIN_SANITIZE:-${CI:-0}}" != "0" ] && [ "${BACKSPIN_SANITIZE:-1}" !=
   cmake --preset asan "${werror[@]}"
   cmake --build --preset asan -j "$jobs"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # The GL driver (Mesa, loaded and unloaded at run time) keeps allocations past
-  # exit that LeakSanitizer cannot attribute: the tests that open a GL context
-  # run with leak checks off, everything else with them on.
-  gl_tests='^(OffscreenRender|WindowUnderXvfb)\.'
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --preset asan -j "$jobs" -E "$gl_tests"
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --preset asan -j "$jobs" -R "$gl_tests"
+  # Leak checks on everywhere, the tests and the game itself; the GL driver's
+  # own allocations are suppressed by name (scripts/lsan.supp).
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --preset asan -j "$jobs"
+  shots=$(mktemp -d)
+  for scene in Classic Levels; do
+    SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      build/asan/backspin --scene "$scene" --data-dir "$shots/$scene" --screenshot "$shots/$scene.png" --at 1
+  done
+  rm -rf "$shots"
 fi

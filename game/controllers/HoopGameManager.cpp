@@ -27,6 +27,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -143,7 +144,7 @@ void HoopGameManager::SetUp() {
   careerShoots = SavedPref("careerShoots", 0, 0, SavedRanges::kMaxCount);
   coins = SavedPref("coins", 0, 0, SavedRanges::kMaxCount);
   SetText(coinText, std::to_string(coins));
-  SetText(textHighScore, "HighScore: " + std::to_string(highScore()));
+  SetText(textHighScore, Localization::Phrase("HighScore: {0}", {std::to_string(highScore())}));
 
   // The first play opens on the press prompt instead of the menu.
   set_ShowingMainMenu(firstPlay != 1);
@@ -157,11 +158,11 @@ void HoopGameManager::SetUp() {
 
   // The tutorial's words for the control type.
   if (controlType == ControlType::DoubleTap) {
-    SetText(textTutorial1, "Tap to jump");
-    SetText(textTutorial2, "Tap again to shoot when close to the apex");
+    SetText(textTutorial1, Localization::Phrase("Tap to jump"));
+    SetText(textTutorial2, Localization::Phrase("Tap again to shoot when close to the apex"));
   } else {
-    SetText(textTutorial1, "Press and Hold");
-    SetText(textTutorial2, "Release when the bar is full!\n\nThat' it! ");
+    SetText(textTutorial1, Localization::Phrase("Press and Hold"));
+    SetText(textTutorial2, Localization::Phrase("Release when the bar is full!\n\nThat' it! "));
   }
 
   // The mode from the cohort, then its characters and score line.
@@ -394,11 +395,11 @@ void HoopGameManager::ShowHint(float accrucy, float pressTime) {
   }
   const double a = accrucy, t = pressTime, jt = jumpTimer;
   if (a > 0.99)
-    ShowHint("Perfect");
+    ShowHint(Localization::Phrase("Perfect"));
   else if (t > 1.1 * jt)
-    ShowHint("Slow");
+    ShowHint(Localization::Phrase("Slow"));
   else if (t < 0.9 * jt)
-    ShowHint("Fast");
+    ShowHint(Localization::Phrase("Fast"));
 }
 
 void HoopGameManager::ShowHint(const std::string& text) {
@@ -407,7 +408,7 @@ void HoopGameManager::ShowHint(const std::string& text) {
   StartSequence(SHowHintCO());
 }
 
-void HoopGameManager::ShowTooSlow() { ShowHint("Too Slow"); }
+void HoopGameManager::ShowTooSlow() { ShowHint(Localization::Phrase("Too Slow")); }
 
 Sequence HoopGameManager::SHowHintCO() {
   co_await Wait(1.5f);

@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -41,7 +42,7 @@ void HoopGameManager::GameEnd() {
   if (newBest) {
     set_highScore(score);
     PlayerPrefs::SetInt("highScore", score);
-    if (textHighScore) textHighScore->text = "HighScore: " + std::to_string(score);
+    if (textHighScore) textHighScore->text = Localization::Phrase("HighScore: {0}", {std::to_string(score)});
   }
   PlayerPrefs::Save();
 
@@ -82,7 +83,7 @@ void HoopGameManager::UpdateExp(int value) {
     RankManager::GenerateNewRanks();
   }
   if (value > 0) PlayerPrefs::SetInt("exp", exp);
-  if (levelText) levelText->text = "Level " + std::to_string(level);
+  if (levelText) levelText->text = Localization::Phrase("Level {0}", {std::to_string(level)});
   if (levelSlider) levelSlider->set_value(static_cast<float>(exp) / kExpPerLevel);
 }
 

@@ -50,7 +50,7 @@ void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager)
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 0.5f}, {0, 500}, {840, 120}, Localization::Get("Leaderboard"), 84,
         TextAnchor::MiddleCenter, kGold, true);
-  Label(scene, "Subtitle", p, {0.5f, 0.5f}, {0, 410}, {840, 70}, "You won!", 52, TextAnchor::MiddleCenter, kMuted);
+  Label(scene, "Subtitle", p, {0.5f, 0.5f}, {0, 410}, {840, 70}, Phrase("You won!"), 52, TextAnchor::MiddleCenter, kMuted);
 
   const Vector2 rowSize{840, 112};
   RectTransform* rows = Column(scene, "Rows", p, {0, 0}, {840, 6 * 112 + 5 * 14.0f}, 14);
@@ -74,7 +74,7 @@ void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager)
   ui->showRankCount = 6;
 
   // The claim pays the win's reward, hides itself and restarts the match 2 s later.
-  Button* claim = MakeButton(scene, "Claim", p, {0.5f, 0.5f}, {0, -480}, {560, 150}, "CLAIM +20", kAccent, nullptr);
+  Button* claim = MakeButton(scene, "Claim", p, {0.5f, 0.5f}, {0, -480}, {560, 150}, Phrase("CLAIM +{0}", {"20"}), kAccent, nullptr);
   HoopGameManager* m = &manager;
   Ref<GameObject> claimObject(claim->gameObject());
   claim->onClick.Subscribe([m, claimObject] { m->ClaimReward(claimObject.get()); });

@@ -17,16 +17,29 @@ void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& play
                   const CourtBuilder::HoopParts& hoop, Transform* shooterGroup) {
   // The player camera: behind the shooter at its offset, facing the hoop over
   // the shooter's shoulder. The shooter places it and turns it with the group.
+  // It looks a little above the rim, so that a perfect arc (apex about 5.7 m,
+  // half way to the hoop) stays in frame below the HUD, hoop near the middle.
   CameraController* rig = BuildCameraRig(scene, hoop.lookTarget->transform(),
-                                         shooterGroup->position() + player.cameraOffset, Vector3(0, 2.0f, 0));
+                                         shooterGroup->position() + player.cameraOffset, Vector3(0, 3.4f, 0));
   Transform* rigRoot = rig->transform();
 
   // The ball camera's dolly: from behind the shooter towards the hoop, keeping
   // the ball in view. The path turns with the shooter group.
   GameObject* pathObject = Node(scene, "BallCameraPath", shooterGroup);
   auto* path = pathObject->AddComponent<DollyPath>();
-  path->waypoints = {{1.6f, 2.4f, -2.6f}, {1.9f, 3.0f, 0.5f}, {1.8f, 3.4f, 3.0f}};
+  // The camera rides a short rise behind and beside the shooter and keeps the
+  // hoop in the middle of the view: the ball flies away from it into the
+  // frame's centre, and a ball back in the hand (the shooter walking to the
+  // next spot) is seen with the hoop, not from over the shoulder.
+  path->waypoints = {{0.7f, 3.0f, -5.2f}, {1.0f, 3.1f, -4.6f}, {1.3f, 3.2f, -4.0f}};
   player.cmPath = path;
+  if (VirtualCamera* ballCam = rig->CMFollowBall.get()) {
+    ballCam->lookAtFollow = false;
+    ballCam->fieldOfView = 60.0f;
+    const Vector3 floor = hoop.lookTarget->transform()->position();
+    ballCam->LookAt =
+        Node(scene, "BallCameraLook", nullptr, {floor.x, CourtBuilder::kRimHeight + 0.6f, floor.z})->transform();
+  }
 
   // The defend view of the one-on-one with changing sides: from beside the
   // hoop, across to the spot the shooters use after the opening turn.

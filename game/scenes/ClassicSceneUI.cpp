@@ -6,6 +6,7 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/FloatingText.h"
+#include "game/ui/ScoreSides.h"
 #include "game/ui/TutorialPrompt.h"
 #include "platform/anim/Animator.h"
 #include "game/ui/SliderUpdater.h"
@@ -35,10 +36,10 @@ WinUI* BuildResultScreen(Scene& scene, Transform* canvas, HoopGameManager& manag
   Transform* p = panel->transform();
   auto* ui = panel->gameObject()->AddComponent<WinUI>();
   float top = simplified ? 330.0f : 520.0f;
-  Label(scene, "Title", p, {0.5f, 0.5f}, {0, top}, {820, 110}, "GAME OVER", 84, TextAnchor::MiddleCenter, kGold, true);
-  ui->score = Label(scene, "Score", p, {0.5f, 0.5f}, {0, top - 140}, {820, 110}, "Score: 0", 76,
+  Label(scene, "Title", p, {0.5f, 0.5f}, {0, top}, {820, 110}, Phrase("GAME OVER"), 84, TextAnchor::MiddleCenter, kGold, true);
+  ui->score = Label(scene, "Score", p, {0.5f, 0.5f}, {0, top - 140}, {820, 110}, Phrase("Score: {0}", {"0"}), 76,
                     TextAnchor::MiddleCenter, Color::White(), true);
-  ui->newBest = Label(scene, "NewBest", p, {0.5f, 0.5f}, {0, top - 230}, {820, 70}, "NEW BEST!", 52,
+  ui->newBest = Label(scene, "NewBest", p, {0.5f, 0.5f}, {0, top - 230}, {820, 70}, Phrase("NEW BEST!"), 52,
                       TextAnchor::MiddleCenter, kAccent, true)
                     ->gameObject();
   struct Row {
@@ -51,7 +52,7 @@ WinUI* BuildResultScreen(Scene& scene, Transform* canvas, HoopGameManager& manag
   float y = top - 330;
   for (auto& row : rows) {
     bool shown = !simplified || row.field == &ui->shots || row.field == &ui->best || row.field == &ui->percentages;
-    Text* caption = Label(scene, row.caption, p, {0.5f, 0.5f}, {-170, y}, {460, 80}, row.caption, 48,
+    Text* caption = Label(scene, row.caption, p, {0.5f, 0.5f}, {-170, y}, {460, 80}, Phrase(row.caption), 48,
                           TextAnchor::MiddleLeft, Color::Hex(0xC8D2E6));
     Text* value = Label(scene, std::string(row.caption) + "Value", p, {0.5f, 0.5f}, {230, y}, {360, 80}, "0", 52,
                         TextAnchor::MiddleRight, Color::White(), true);
@@ -64,7 +65,7 @@ WinUI* BuildResultScreen(Scene& scene, Transform* canvas, HoopGameManager& manag
     }
   }
   HoopGameManager* m = &manager;
-  MakeButton(scene, "PlayAgain", p, {0.5f, 0.0f}, {0, 120}, {560, 150}, "PLAY AGAIN", kAccent,
+  MakeButton(scene, "PlayAgain", p, {0.5f, 0.0f}, {0, 120}, {560, 150}, Phrase("PLAY AGAIN"), kAccent,
              [m] { m->GameBegin(); });
   panel->gameObject()->SetActive(false);
   return ui;
@@ -76,18 +77,27 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   Transform* canvas = canvasObject->transform();
 
   // Top bar: level and its progress, coins, best score; the score in the middle.
-  manager.levelText = Label(scene, "LevelText", canvas, {0, 1}, {190, -90}, {320, 70}, "Level 1", 46,
+  manager.levelText = Label(scene, "LevelText", canvas, {0, 1}, {190, -90}, {320, 70}, Phrase("Level {0}", {"1"}), 46,
                             TextAnchor::MiddleLeft, Color::White(), true);
   manager.levelSlider = MakeSlider(scene, "LevelSlider", canvas, {0, 1}, {190, -150}, {320, 26},
                                    Color::Hex(0x000000, 0.35f), kGold);
   Panel(scene, "CoinIcon", canvas, {1, 1}, {-250, -95}, {56, 56}, kGold, 28);
   manager.coinText = Label(scene, "CoinText", canvas, {1, 1}, {-110, -95}, {200, 70}, "0", 50, TextAnchor::MiddleLeft,
                            Color::White(), true);
-  manager.textHighScore = Label(scene, "TextHighScore", canvas, {1, 1}, {-190, -165}, {340, 56}, "HighScore: 0", 36,
+  manager.textHighScore = Label(scene, "TextHighScore", canvas, {1, 1}, {-190, -165}, {340, 56}, Phrase("HighScore: {0}", {"0"}), 36,
                                 TextAnchor::MiddleRight, Color::Hex(0xE6ECF5));
   manager.textScore = Label(scene, "TextScore", canvas, {0.5f, 1}, {0, -250}, {700, 200}, "0", 170,
                             TextAnchor::MiddleCenter, Color::White(), true);
-  manager.perfectText = Label(scene, "PerfectText", canvas, {0.5f, 0.5f}, {0, 380}, {900, 140}, "Perfect", 110,
+  {
+    // The one-on-one's side names, over the two numbers of "you : opponent".
+    Transform* score = manager.textScore->transform();
+    auto* sides = score->gameObject()->AddComponent<ScoreSides>();
+    sides->you = Label(scene, "YouLabel", score, {0.5f, 0.5f}, {-190, 110}, {300, 60}, "YOU", 46,
+                       TextAnchor::MiddleCenter, Color::Hex(0xFF8A80), true);
+    sides->opponent = Label(scene, "OpponentLabel", score, {0.5f, 0.5f}, {190, 110}, {300, 60}, "", 46,
+                            TextAnchor::MiddleCenter, Color::Hex(0x8AB4FF), true);
+  }
+  manager.perfectText = Label(scene, "PerfectText", canvas, {0.5f, 0.5f}, {0, 260}, {900, 140}, Phrase("Perfect"), 110,
                               TextAnchor::MiddleCenter, kGold, true);
   manager.perfectText->gameObject()->SetActive(false);
 
@@ -95,9 +105,9 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   GameObject* menu = Stretch(scene, "MainMenu", canvas)->gameObject();
   Label(scene, "Title", menu->transform(), {0.5f, 1}, {0, -430}, {1000, 200}, "BACKSPIN", 150,
         TextAnchor::MiddleCenter, Color::White(), true);
-  Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -570}, {800, 70}, "BEST", 52,
+  Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -570}, {800, 70}, Phrase("BEST"), 52,
         TextAnchor::MiddleCenter, kGold, true);
-  Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 660}, {1000, 90}, "Press and hold to shoot", 58,
+  Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 660}, {1000, 90}, Phrase("Press and hold to shoot"), 58,
         TextAnchor::MiddleCenter, Color::White(), true);
   manager.MainMenu = menu;
   // The settings pop-up (sound, haptics) and its button on the main menu.
@@ -107,12 +117,12 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
 
   // Plain tutorial: the press prompt and the release prompt.
   GameObject* press = Stretch(scene, "TutorialPress", canvas)->gameObject();
-  manager.textTutorial1 = Label(scene, "TextTutorial1", press->transform(), {0.5f, 0}, {0, 700}, {1000, 100}, "", 66,
+  manager.textTutorial1 = Label(scene, "TextTutorial1", press->transform(), {0.5f, 0}, {0, 500}, {1000, 100}, "", 66,
                                 TextAnchor::MiddleCenter, Color::White(), true);
   press->SetActive(false);
   manager.tutorialPress = press;
   GameObject* release = Stretch(scene, "TutorialRelease", canvas)->gameObject();
-  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 760}, {1000, 260}, "",
+  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 540}, {1000, 260}, "",
                                 58, TextAnchor::MiddleCenter, kGold, true);
   release->SetActive(false);
   manager.tutorialRelease = release;
@@ -126,9 +136,9 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
         Panel(scene, "Hand", prompt->transform(), {0.5f, 0.5f}, {0, -300}, {140, 180}, Color::Hex(0xFFFFFF, 0.9f), 60);
     hand->raycastTarget = false;
     Text* holdText = Label(scene, "HoldText", prompt->transform(), {0.5f, 0.5f}, {0, -470}, {1000, 90},
-                           "Press and hold", 58, TextAnchor::MiddleCenter, Color::White(), true);
+                           Phrase("Press and hold"), 58, TextAnchor::MiddleCenter, Color::White(), true);
     Text* releaseText = Label(scene, "ReleaseText", prompt->transform(), {0.5f, 0.5f}, {0, -470}, {1000, 100},
-                              "Release now!", 72, TextAnchor::MiddleCenter, kGold, true);
+                              Phrase("Release now!"), 72, TextAnchor::MiddleCenter, kGold, true);
     auto* anim = prompt->AddComponent<Animator>();
     anim->set_controller(TutorialPrompt::Controller());
     auto* look = prompt->AddComponent<TutorialPrompt>();
@@ -151,7 +161,7 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
     auto* reinforcement = rc->AddComponent<ReinforcementController>();
     GameObject* parent = Stretch(scene, "PraiseWords", canvas)->gameObject();
     for (const char* word : {"Nice!", "Great!", "Awesome!", "Splash!", "On fire!"}) {
-      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {560, 140}, word, 100,
+      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {560, 140}, Phrase(word), 100,
                       TextAnchor::MiddleCenter, kAccent, true);
       reinforcement->_positiveReinforcement.push_back(t->gameObject());
     }
@@ -174,10 +184,10 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   manager.simplifiedEndUI = BuildResultScreen(scene, canvas, manager, true);
   {
     Image* lose = Panel(scene, "LoseUI", canvas, {0.5f, 0.5f}, {0, 60}, {860, 640}, kPanel, 40);
-    Label(scene, "Title", lose->transform(), {0.5f, 0.5f}, {0, 170}, {800, 140}, "YOU LOSE", 100,
+    Label(scene, "Title", lose->transform(), {0.5f, 0.5f}, {0, 170}, {800, 140}, Phrase("YOU LOSE"), 100,
           TextAnchor::MiddleCenter, Color::Hex(0xFF6B6B), true);
     HoopGameManager* m = &manager;
-    MakeButton(scene, "Restart", lose->transform(), {0.5f, 0.5f}, {0, -120}, {520, 150}, "TRY AGAIN", kAccent,
+    MakeButton(scene, "Restart", lose->transform(), {0.5f, 0.5f}, {0, -120}, {520, 150}, Phrase("TRY AGAIN"), kAccent,
                [m] { m->GameBegin(); });
     lose->gameObject()->SetActive(false);
     manager.loseUI = lose->gameObject();

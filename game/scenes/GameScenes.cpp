@@ -11,7 +11,13 @@ void BuildStartup(Scene& scene);
 
 void RegisterAll() {
   SceneManager::RegisterScene(Startup, BuildStartup);
-  SceneManager::RegisterScene(Classic, [](Scene& s) { BuildClassic(s); });
-  SceneManager::RegisterScene(Levels, [](Scene& s) { BuildLevels(s); });
+  SceneManager::RegisterScene(Classic, [](Scene& s) {
+    BuildClassic(s);
+    MarkCloseControls(s);
+  });
+  SceneManager::RegisterScene(Levels, [](Scene& s) {
+    BuildLevels(s);
+    MarkCloseControls(s);
+  });
 }
 }  // namespace GameScenes

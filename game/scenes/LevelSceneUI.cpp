@@ -52,11 +52,6 @@ T* MakeScreen(Scene& scene, const std::string& name, Transform* canvas, Vector2 
   return view;
 }
 
-std::string Phrase(const std::string& name) {
-  std::string t = Localization::Get(name);
-  return t.empty() ? name : t;
-}
-
 }  // namespace
 
 void BuildPowerMeter(Scene& scene, Transform* parent) {
@@ -105,7 +100,7 @@ void BuildMissionPanel(Scene& scene, Transform* canvas) {
   auto* screen = MakeScreen<MissionComplete>(scene, "MissionComplete", canvas, {0.5f, 0.5f}, {0, 130}, {920, 980},
                                              kPanel);
   Transform* p = screen->transform();
-  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {860, 110}, "LEVEL 1", 80, TextAnchor::MiddleCenter,
+  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {860, 110}, Phrase("LEVEL {0}", {"1"}), 80, TextAnchor::MiddleCenter,
                          kGold, true);
   for (int i = 0; i < 4; ++i) screen->goalItems.push_back(BuildGoalRow(scene, p, i));
   // Figures of the result.
@@ -200,13 +195,13 @@ void BuildUpgrades(Scene& scene, Transform* canvas) {
     Transform* bt = button->transform();
     Label(scene, "Name", bt, {0.5f, 1}, {0, -30}, {280, 50}, Phrase(names[i]), 34, TextAnchor::MiddleCenter,
           Color::White(), true);
-    *levels[i] = Label(scene, "Level", bt, {0.5f, 0.5f}, {0, 5}, {280, 50}, "LV 1", 36, TextAnchor::MiddleCenter,
+    *levels[i] = Label(scene, "Level", bt, {0.5f, 0.5f}, {0, 5}, {280, 50}, Phrase("lv {0}", {"1"}), 36, TextAnchor::MiddleCenter,
                        Color::White());
     GameObject* cost = Widget(scene, "Cost", bt, {0.5f, 0}, {0, 40}, {280, 60})->gameObject();
     *costs[i] = Label(scene, "CostText", cost->transform(), {0.5f, 0.5f}, {0, 0}, {280, 60}, "50", 40,
                       TextAnchor::MiddleCenter, kGold, true);
     GameObject* rv = Panel(scene, "RvImage", bt, {0.5f, 0}, {0, 40}, {200, 56}, kVideo, 20)->gameObject();
-    Label(scene, "RvText", rv->transform(), {0.5f, 0.5f}, {0, 0}, {200, 56}, "VIDEO", 34, TextAnchor::MiddleCenter,
+    Label(scene, "RvText", rv->transform(), {0.5f, 0.5f}, {0, 0}, {200, 56}, Phrase("VIDEO"), 34, TextAnchor::MiddleCenter,
           Color::White(), true);
     rv->SetActive(false);
     *buttons[i] = button;
@@ -280,13 +275,13 @@ void BuildSettings(Scene& scene, Transform* canvas) {
 void BuildGameComplete(Scene& scene, Transform* canvas) {
   auto* screen = MakeScreen<GameComplete>(scene, "GameComplete", canvas, {0.5f, 0.5f}, {0, 40}, {860, 760}, kPanel);
   Transform* p = screen->transform();
-  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, "LEVEL DONE", 70, TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("LEVEL DONE"), 70, TextAnchor::MiddleCenter, kGold, true);
   screen->_score = Label(scene, "Score", p, {0.5f, 0.5f}, {0, 90}, {700, 120}, "0", 100, TextAnchor::MiddleCenter,
                          Color::White(), true);
   screen->_perfects = Label(scene, "Perfects", p, {0.5f, 0.5f}, {0, -40}, {700, 80}, "0", 60,
                             TextAnchor::MiddleCenter, Color::White());
   GameComplete* s = screen;
-  Button* b = MakeButton(scene, "Continue", p, {0.5f, 0}, {0, 120}, {520, 130}, "CONTINUE", kAccent,
+  Button* b = MakeButton(scene, "Continue", p, {0.5f, 0}, {0, 120}, {520, 130}, Phrase("CONTINUE"), kAccent,
                          [s] { s->ContinueClick(); });
   screen->_buttonText = b->GetComponentInChildren<Text>(true);
 }
@@ -321,7 +316,7 @@ Text* BuildLevelUI(Scene& scene) {
     auto* reinforcement = rc->AddComponent<ReinforcementController>();
     GameObject* parent = Stretch(scene, "PraiseWords", canvas)->gameObject();
     for (const char* word : {"Nice!", "Great!", "Awesome!", "Splash!", "On fire!"}) {
-      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {900, 140}, word, 100,
+      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {900, 140}, Phrase(word), 100,
                       TextAnchor::MiddleCenter, kAccent, true);
       reinforcement->_positiveReinforcement.push_back(t->gameObject());
     }

@@ -2,9 +2,11 @@
 
 #include "game/content/ShooterAnimator.h"
 #include "game/content/SynthClips.h"
+#include "platform/services/Localization.h"
 #include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/ui/PowerMeterLook.h"
 #include "game/ui/SliderUpdater.h"
 #include "game/ui/UISounds.h"
 #include "platform/anim/Animator.h"
@@ -141,6 +143,10 @@ Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 a
   return img;
 }
 
+std::string Phrase(const std::string& name, std::initializer_list<std::string> args) {
+  return Localization::Phrase(name, args);
+}
+
 Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
             const std::string& text, float fontSize, TextAnchor alignment, const Color& color, bool bold) {
   RectTransform* rt = Widget(scene, name, parent, anchor, pos, size);
@@ -185,8 +191,12 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
   GameObject* meter = meterRt->gameObject();
   auto* group = meter->AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;
+  // A light rim round a dark well, so that the gauge reads over any court or sky.
+  Image* rim = Panel(scene, "Rim", canvas, {0.5f, 0}, {0, y}, {776, 86}, Color::Hex(0xFFFFFF, 0.75f), 43);
+  rim->raycastTarget = false;
+  rim->transform()->SetSiblingIndex(meterRt->transform()->GetSiblingIndex());
   auto* back = meter->AddComponent<Image>();
-  back->color = Color::Hex(0x000000, 0.45f);
+  back->color = Color::Hex(0x10182B, 0.8f);
   back->cornerRadius = 35;
   back->raycastTarget = false;
   auto* slider = meter->AddComponent<Slider>();
@@ -204,7 +214,9 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
   RectTransform* fill = makeFill("DefaultFill", Color::Hex(0x4CD964));
   RectTransform* flick = makeFill("FlickFill", Color::Hex(0x3DA5FF));
   slider->fillRect = fill;
-  Image* zone = Panel(scene, "PerfectZone", meter->transform(), {1, 0.5f}, {-12, 0}, {24, 86}, Color::Hex(0xFFD54A), 8);
+  // The perfect zone: the end of the gauge, where the fill reads as a perfect
+  // (at least a fingertip wide, so that it can be seen), standing proud of it.
+  Image* zone = Panel(scene, "PerfectZone", meter->transform(), {1, 0.5f}, {-14, 0}, {28, 96}, Color::Hex(0xFFD54A), 8);
   zone->raycastTarget = false;
   auto* su = meter->AddComponent<SliderUpdater>();
   su->m_Group = group;
@@ -212,6 +224,10 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
   su->flickFill = flick;
   su->updateTimer = 0.35f;
   su->a = exponent;
+  auto* look = meter->AddComponent<PowerMeterLook>();
+  look->slider = slider;
+  look->fill = fill->gameObject()->GetComponent<Image>();
+  look->zone = zone;
   return su;
 }
 

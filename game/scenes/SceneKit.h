@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ CameraController* BuildCameraRig(Scene& scene, Transform* lookTarget, const Vect
 
 // The confetti burst of a make, just under the ring of the hoop at `hoopRoot`.
 ParticleSystem* MakeBurst(Scene& scene, Transform* hoopRoot);
+
+// The text of a phrase for a label, in the current language (the phrase name
+// is the English text; "{0}"… take `args`).
+std::string Phrase(const std::string& name, std::initializer_list<std::string> args = {});
 
 // UI. Anchors are fractions of the parent's rectangle; position and size in canvas units.
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);

@@ -3,6 +3,7 @@
 #include "game/controllers/CourtManager.h"
 #include "game/controllers/GameManager.h"
 #include "game/ui/ProgressionBar.h"
+#include "platform/services/Localization.h"
 
 namespace {
 void SetText(const Ref<Text>& label, const std::string& text) {
@@ -36,11 +37,11 @@ Sequence GameComplete::WaitAndAddProgression() {
   manager->SetCurrentProgression(before + manager->levelProgressionPoints);
   if (manager->CurrentProgression() >= kStepsPerLevel) {
     moveToNextLevel = true;
-    SetText(_buttonText, "NEXT LEVEL");
+    SetText(_buttonText, Localization::Phrase("NEXT LEVEL"));
     manager->SetCurrentLevel(manager->CurrentLevel() + 1);
     manager->SetCurrentProgression(0);  // points beyond the last step are dropped
   } else {
-    SetText(_buttonText, "CONTINUE");
+    SetText(_buttonText, Localization::Phrase("CONTINUE"));
   }
   co_await Wait(0.5f);
   int toShow = manager->levelProgressionPoints;

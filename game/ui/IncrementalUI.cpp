@@ -85,7 +85,7 @@ void IncrementalUI::RefreshState() {
     int price = Price(*account, *def, which);
     const bool top = AtMaxLevel(*account, *def, which);
     if (Button* b = ButtonOf(which)) b->interactable = !top && coins >= static_cast<float>(price);
-    if (Text* t = LevelLabel(which)) t->text = "lv " + std::to_string(Level(*account, which));
+    if (Text* t = LevelLabel(which)) t->text = Localization::Phrase("lv {0}", {std::to_string(Level(*account, which))});
     if (Text* t = PriceLabel(which)) t->text = top ? Localization::Get("MAX") : std::to_string(price);
   }
   int offer = -1;

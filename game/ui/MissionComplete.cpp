@@ -23,9 +23,6 @@ GameObject* ObjectOf(const Ref<Button>& b) { return b ? b->gameObject() : nullpt
 void MissionComplete::Start() { Hide(); }
 
 void MissionComplete::Update() {
-  const AdsManager* ads = AdsManager::Instance();
-  // A video that failed is dropped by the advertising manager unanswered.
-  if (videoPending_ && !(ads && ads->hasPendingCallback())) videoPending_ = false;
   RefreshButtons();
   View<MissionComplete>::Update();
 }
@@ -35,7 +32,7 @@ void MissionComplete::RefreshButtons() {
   const bool ready = ads && ads->IsRewardVideoReady();
   // Once the game's continue has started, or while its video plays, no other
   // button can move it on.
-  const bool open = !Continued() && !videoPending_;
+  const bool open = !Continued() && !videoPending();
   if (Button* b = _rvButton.get()) b->interactable = ready && open;
   if (Button* b = _skipButton.get()) b->interactable = ready && open;
   if (GameObject* main = _button.get())
@@ -100,7 +97,7 @@ void MissionComplete::Show() {
     Activate(ObjectOf(_rvButton), manager->MissionComplete);
     Activate(ObjectOf(_skipButton), !manager->MissionComplete);
   } else {
-    SetText(_title, "LEVEL " + std::to_string(manager->CurrentLevel()));
+    SetText(_title, Localization::Phrase("LEVEL {0}", {std::to_string(manager->CurrentLevel())}));
     SetText(_score, "0");
     SetText(_perfects, "0");
     Activate(_button.get(), false);
@@ -159,13 +156,13 @@ void MissionComplete::OnRVClicked() {
   AdsManager* ads = AdsManager::Instance();
   GameManager* manager = GameManager::Instance();
   if (!ads || !manager) return;
-  if (!ShowsResult() || Continued() || videoPending_) {
+  if (!ShowsResult() || Continued() || videoPending()) {
     Log::Info("MissionComplete: no video now: the result has moved on or a video is playing");
     return;
   }
   Ref<MissionComplete> self(this);
-  videoPending_ = true;
-  ads->ShowRewardVideo([self, game = manager->gameNumber(), score = resultScore_](bool watched) {
+  videoToken_ = std::make_shared<int>(0);
+  ads->ShowRewardVideo([self, token = videoToken_, game = manager->gameNumber(), score = resultScore_](bool watched) {
     if (MissionComplete* screen = self.get()) {
       screen->OnMultiplyVideo(game, score, watched);
     } else if (watched) {
@@ -176,7 +173,7 @@ void MissionComplete::OnRVClicked() {
 }
 
 void MissionComplete::OnMultiplyVideo(int game, int score, bool watched) {
-  videoPending_ = false;
+  videoToken_.reset();
   if (!watched) return;
   GameManager* manager = GameManager::Instance();
   if (!manager) return;
@@ -201,19 +198,19 @@ void MissionComplete::OnSkipClicked() {
   AdsManager* ads = AdsManager::Instance();
   GameManager* manager = GameManager::Instance();
   if (!ads || !manager) return;
-  if (!ShowsResult() || Continued() || videoPending_ || manager->MissionComplete) {
+  if (!ShowsResult() || Continued() || videoPending() || manager->MissionComplete) {
     Log::Info("MissionComplete: no skip now: the result has moved on, a video is playing or the level is won");
     return;
   }
   Ref<MissionComplete> self(this);
-  videoPending_ = true;
-  ads->ShowRewardVideo([self, game = manager->gameNumber()](bool watched) {
+  videoToken_ = std::make_shared<int>(0);
+  ads->ShowRewardVideo([self, token = videoToken_, game = manager->gameNumber()](bool watched) {
     if (MissionComplete* screen = self.get()) screen->OnSkipVideo(game, watched);
   });
 }
 
 void MissionComplete::OnSkipVideo(int game, bool watched) {
-  videoPending_ = false;
+  videoToken_.reset();
   if (!watched) return;
   GameManager* manager = GameManager::Instance();
   if (!manager) return;
@@ -239,7 +236,7 @@ void MissionComplete::ContinueClick(int times) {
     Log::Info("MissionComplete: continue without a finished game on the screen; ignored");
     return;
   }
-  if (Continued() || videoPending_) {
+  if (Continued() || videoPending()) {
     Log::Info("MissionComplete: the game's continue has started or a video is playing; ignored");
     return;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "game/ui/GoalItem.h"
@@ -49,7 +50,10 @@ class MissionComplete : public View<MissionComplete> {
   // or runs), and its continue has started.
   bool ShowsResult() const;
   bool Continued() const;
-  bool videoPending() const { return videoPending_; }
+  // A video this screen asked for may still answer: the advertising
+  // manager holds its callback (it drops it when the video fails or another
+  // request replaces it).
+  bool videoPending() const { return videoToken_ && videoToken_.use_count() > 1; }
 
  private:
   void StartLevelUp();
@@ -66,5 +70,5 @@ class MissionComplete : public View<MissionComplete> {
   int continuedGame_ = -1;  // the game whose continue was started
   int continueTimes_ = 0;   // the coin multiple of that continue
   bool coinsPaid_ = false;  // that continue has credited its coins
-  bool videoPending_ = false;
+  std::shared_ptr<int> videoToken_;  // shared with the pending callback
 };

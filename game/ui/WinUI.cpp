@@ -5,6 +5,7 @@
 #include "game/controllers/HoopGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -33,7 +34,7 @@ void WinUI::ShowResult(bool isNewBest) {
   }
   int points = manager->GetScore();
   int moneyBalls = manager->GetMoneyBalls();
-  SetText(score, "Score: " + std::to_string(points));
+  SetText(score, Localization::Phrase("Score: {0}", {std::to_string(points)}));
   SetText(shots, std::to_string(points - moneyBalls) + "/" + std::to_string(manager->maxShots));
   SetText(money, std::to_string(moneyBalls));
   SetText(perfects, std::to_string(manager->GetPerfects()));

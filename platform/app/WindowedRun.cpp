@@ -1,11 +1,14 @@
 #include "platform/app/WindowedRun.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,6 +27,10 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   Window window;
   window.onFocus = [](bool hasFocus) { Engine::SetFocus(hasFocus); };
   window.onScroll = [](float pixels) { EventSystem::Scroll(pixels); };
+  window.onKey = [](const void* key, SDL_Window* sdlWindow) {
+    WindowKeys::Handle(*static_cast<const SDL_KeyboardEvent*>(key), sdlWindow);
+  };
+  window.pointerHeldByKeys = [] { return WindowKeys::holdingPointer(); };
   Window::Settings settings;
   settings.width = o.width;
   settings.height = o.height;

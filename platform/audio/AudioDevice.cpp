@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/StderrCapture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
@@ -46,15 +47,21 @@ bool TryOpen() {
 bool AudioDevice::Open() {
   auto& s = S();
   if (s.open) return true;
+  // The sound libraries report a missing card on standard error, a line per
+  // probe: keep them off the terminal and in the log.
+  StderrCapture capture;
   bool ok = TryOpen();
+  std::string reason = ok ? "" : SDL_GetError();
+  bool silent = false;
   if (!ok && !std::getenv("SDL_AUDIODRIVER")) {
     // No sound card: the dummy driver keeps the mixer (and its timing) alive.
-    Log::Info(std::string("No sound device (") + SDL_GetError() + "); using the silent driver");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ok = TryOpen();
+    ok = silent = TryOpen();
   }
+  std::string mixerError = ok ? "" : Mix_GetError();
+  capture.FinishToLog("audio: ");
   if (!ok) {
-    Log::Warning(std::string("Sound is off: ") + Mix_GetError());
+    Log::Warning("Sound is off: " + mixerError);
     return false;
   }
   Mix_AllocateChannels(kChannels);
@@ -66,7 +73,10 @@ bool AudioDevice::Open() {
   s.open = true;
   ++s.generation;
   Mix_Volume(-1, static_cast<int>(channelGain() * MIX_MAX_VOLUME));
-  Log::Info("Sound device open (" + s.driver + ")");
+  if (silent)
+    Log::Info("No sound device (" + reason + "): playing silently");
+  else
+    Log::Info("Sound device open (" + s.driver + ")");
   return true;
 }
 
@@ -74,7 +84,6 @@ void AudioDevice::Close() {
   auto& s = S();
   if (!s.open) return;
   Mix_HaltChannel(-1);
-  Mix_SetPostMix(nullptr, nullptr);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

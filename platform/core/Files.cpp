@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -32,6 +33,15 @@ bool WriteFully(int fd, std::string_view data) {
     left -= static_cast<size_t>(n);
   }
   return true;
+}
+
+std::function<void()>& ChangeListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+void Changed() {
+  if (auto& listener = ChangeListener()) listener();
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -147,6 +157,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, bool
     return false;
   }
   if (syncDir) SyncDirectory(DirectoryOf(path));
+  Changed();
   return true;
 }
 
@@ -190,11 +201,12 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::Delete(const std::string& path) {
   std::error_code ec;
-  fs::remove(path, ec);
+  const bool removed = fs::remove(path, ec);
   if (ec) {
     Log::Error("Files: cannot delete " + path + ": " + ec.message());
     return false;
   }
+  if (removed) Changed();
   return true;
 }
 
@@ -231,6 +243,7 @@ std::string Files::SetAside(const std::string& path) {
     return "";
   }
   SyncDirectory(DirectoryOf(path));
+  Changed();
   return target;
 }
 
@@ -244,3 +257,5 @@ bool Files::IsPlainFileName(std::string_view name) {
   }
   return true;
 }
+
+void Files::SetChangeListener(std::function<void()> listener) { ChangeListener() = std::move(listener); }

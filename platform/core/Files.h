@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,4 +74,9 @@ class Files {
   // A name that may be used as one file directly in a data folder: letters,
   // digits, '_', '-' and '.', at most 200 bytes, no "..", not empty.
   static bool IsPlainFileName(std::string_view name);
+
+  // Called after every change these helpers made on the disk (a replaced,
+  // deleted or set-aside file). The browser build copies the data folder to
+  // its lasting storage from here; empty by default.
+  static void SetChangeListener(std::function<void()> listener);
 };

@@ -1,5 +1,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -65,8 +66,11 @@ void Parse(const std::string& text, std::map<std::string, Value>& out, const std
     }
   if (const json* floats = section("float"))
     for (auto& [k, v] : floats->items()) {
-      if (v.is_number()) out[k] = v.get<float>();
-      else skip(k, "a number");
+      // A float holds what SetFloat would take: finite, within a float's range.
+      if (v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX)
+        out[k] = static_cast<float>(v.get<double>());
+      else
+        skip(k, "a float");
     }
   if (const json* strings = section("string"))
     for (auto& [k, v] : strings->items()) {

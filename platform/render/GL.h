@@ -3,7 +3,11 @@
 // The OpenGL functions the renderer uses, loaded at run time from the context
 // (SDL_GL_GetProcAddress), so that the same code runs on a desktop GL 3.3 core
 // context, EGL surfaceless and GLES 3. Only calls that GLES 3.0 also has.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2: the same GLES 3.0 calls
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define BACKSPIN_GL_FUNCTIONS(X)                                     \
   X(PFNGLCLEARPROC, Clear)                                           \

@@ -45,7 +45,8 @@ void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes,
   gl::BindBuffer(target, buffer);
   if (bytes > capacity) capacity = bytes * 3 / 2;
   gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  // WebGL 2 reads a length of 0 as "to the end of the source" (the whole heap).
+  if (bytes > 0) gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 }  // namespace
 

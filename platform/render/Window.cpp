@@ -7,7 +7,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/DriverModules.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/VideoStart.h"
 
 namespace {
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
@@ -21,9 +23,9 @@ void Window::UpdateSize() {
 
 bool Window::Open(const Settings& o) {
   Close();
-  if (o.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("No window: ") + SDL_GetError());
+  if (!VideoStart::Start(o.offscreen)) {
+    // Without a display the caller explains; other failures are logged here.
+    if (!VideoStart::noDisplay()) Log::Error("No window: " + VideoStart::error());
     return false;
   }
   videoStarted_ = true;
@@ -60,6 +62,7 @@ bool Window::Open(const Settings& o) {
     Log::Error("The renderer could not start");
     return false;
   }
+  KeepGraphicsDriversLoaded();
   return true;
 }
 
@@ -136,11 +139,15 @@ void Window::Handle(const void* sdlEvent) {
         Input::Push({PointerEvent::Kind::Release, toPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
+      if (e.motion.which != SDL_TOUCH_MOUSEID && !(pointerHeldByKeys && pointerHeldByKeys()))
         Input::Push({PointerEvent::Kind::Move, toPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID && onScroll) onScroll(static_cast<float>(e.wheel.y) * 60.0f);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (onKey) onKey(&e.key, window_);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:

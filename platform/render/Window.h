@@ -7,7 +7,7 @@ struct SDL_Window;
 // One SDL window with an OpenGL 3.3 core context (a GLES 3.0 one when core is
 // not offered) and the renderer started on it. Pointer input (mouse and the
 // first finger; origin bottom-left, drawable pixels) goes to Input and the
-// drawable size to Screen; focus changes and wheel turns go to the callbacks.
+// drawable size to Screen; focus changes, wheel turns and keys go to the callbacks.
 class Window {
  public:
   struct Settings {
@@ -19,6 +19,10 @@ class Window {
   };
   std::function<void(bool)> onFocus;
   std::function<void(float)> onScroll;  // pixels, positive up
+  // Key presses and releases (an SDL_KeyboardEvent) with the SDL window.
+  std::function<void(const void* sdlKeyEvent, SDL_Window* window)> onKey;
+  // While true, mouse moves are not passed on (the keys hold the pointer).
+  std::function<bool()> pointerHeldByKeys;
 
   Window() = default;
   Window(const Window&) = delete;

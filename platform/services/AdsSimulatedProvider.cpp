@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -208,7 +209,7 @@ void AdsSimulatedProvider::BuildOverlay() {
   brt->sizeDelta = {0, 160};
   auto* strip = banner->AddComponent<Image>();
   strip->color = Color::Hex(0x20232A, 0.95f);
-  Text* bannerText = Label(banner, "BannerText", "AD  Simulated banner", 44, {0, 0}, {1, 1});
+  Text* bannerText = Label(banner, "BannerText", Localization::Phrase("AD  Simulated banner"), 44, {0, 0}, {1, 1});
   bannerText->color = Color::Hex(0xF5C542);
   banner_ = banner;
 
@@ -229,7 +230,7 @@ void AdsSimulatedProvider::BuildOverlay() {
   auto* button = skip->AddComponent<Button>();
   button->targetGraphic = skipImage;
   button->onClick.Subscribe([this] { Skip(); });
-  Label(skip, "SkipText", "Skip", 60, {0, 0}, {1, 1});
+  Label(skip, "SkipText", Localization::Phrase("Skip"), 60, {0, 0}, {1, 1});
   skip_ = skip;
   screen_ = screen;
 }
@@ -257,7 +258,7 @@ void AdsSimulatedProvider::SyncOverlay() {
   if (GameObject* s = screen_.get()) {
     s->SetActive(!showing_.empty());
     bool rewarded = showingRewarded();
-    if (Text* t = title_.get()) t->text = rewarded ? "Simulated rewarded video" : "Simulated video ad";
+    if (Text* t = title_.get()) t->text = Localization::Phrase(rewarded ? "Simulated rewarded video" : "Simulated video ad");
     if (Text* c = countdown_.get()) c->text = std::to_string(secondsLeft());
     if (GameObject* k = skip_.get()) k->SetActive(rewarded);
   }

@@ -94,6 +94,18 @@ std::string Localization::Get(const std::string& phrase) {
   return "";
 }
 
+std::string Localization::Phrase(const std::string& phrase, std::initializer_list<std::string> args) {
+  std::string text = Get(phrase);
+  if (text.empty()) text = phrase;
+  std::size_t i = 0;
+  for (const std::string& arg : args) {
+    const std::string mark = "{" + std::to_string(i++) + "}";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
+      text.replace(at, mark.size(), arg);
+  }
+  return text;
+}
+
 bool Localization::Has(const std::string& phrase) { return Loaded().phrases.count(phrase) > 0; }
 
 std::vector<std::string> Localization::availableLanguages() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class Localization {
   // phrase name and language).
   static std::string Get(const std::string& phrase);
   static bool Has(const std::string& phrase);
+  // For labels: the phrase's text, or the phrase name itself when the table
+  // lacks it (logged as Get does), with "{0}", "{1}"… replaced by `args`.
+  // Phrase names are the English texts ("HighScore: {0}").
+  static std::string Phrase(const std::string& phrase, std::initializer_list<std::string> args = {});
 
   // Codes of the languages that have a table, sorted.
   static std::vector<std::string> availableLanguages();

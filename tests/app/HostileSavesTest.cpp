@@ -183,3 +183,19 @@ TEST_F(HostileSavesTest, AnAchievementsFolderThatIsALinkIsNotWrittenThrough) {
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
 }
+
+// The level report shows the key store as it is on disk: a key whose save
+// failed is listed as not saved, not printed with the value in memory.
+TEST_F(HostileSavesTest, TheLevelReportShowsTheDiskAndMarksUnsavedKeys) {
+  const std::string dir = Fresh("data");
+  WriteKeyInt(dir, "HIGHSCORE_PREF", 5);
+  fs::create_directories(KeyFile(dir, "CURRENTLEVEL_PREF"));  // cannot be read or replaced
+  BackspinRun r = Play(dir, "Levels", 30.0);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json report = Report(r);
+  ASSERT_TRUE(report.contains("keys")) << r.out;
+  EXPECT_FALSE(report["keys"].contains("CURRENTLEVEL_PREF")) << report.dump();
+  EXPECT_EQ(report.value("keysNotSaved", nlohmann::json::array()), nlohmann::json::array({"CURRENTLEVEL_PREF"}));
+  EXPECT_EQ(report["keys"].value("HIGHSCORE_PREF", -1), KeyInt(dir, "HIGHSCORE_PREF").value_or(-2));
+  EXPECT_TRUE(fs::is_directory(KeyFile(dir, "CURRENTLEVEL_PREF")));
+}

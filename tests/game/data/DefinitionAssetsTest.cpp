@@ -100,4 +100,32 @@ TEST(DefinitionAssetsTest, CourtJsonBadValuesFallBack) {
   EXPECT_TRUE(cap.Contains("prop set 2 has no \"props\" array"));
 }
 
+// Numbers that size the court's loops and lists are held to limits at load:
+// the asset's default is used, and the error names the field and the limit.
+TEST(DefinitionAssetsTest, CourtSizesAndListsPastTheirLimitsAreRefused) {
+  auto j = nlohmann::json::parse(R"({"courtFloors": [{"width": 4e7, "length": -3, "pattern": "tiles"},
+      {"width": 100, "length": 1}]})");
+  nlohmann::json manyProps = nlohmann::json::array();
+  for (int i = 0; i < 257; ++i) manyProps.push_back({{"shape", "box"}});
+  j["props"] = {{{"name", "crowd"}, {"props", manyProps}}, {{"name", "few"}, {"props", {{{"shape", "box"}}}}}};
+  LogCapture cap;
+  auto def = CourtDefintion::FromJson(j);
+  ASSERT_EQ(def._courtFloors.size(), 2u);
+  EXPECT_EQ(def._courtFloors[0].width, CourtFloorData{}.width);
+  EXPECT_EQ(def._courtFloors[0].length, CourtFloorData{}.length);
+  EXPECT_EQ(def._courtFloors[1].width, 100.0f);
+  EXPECT_EQ(def._courtFloors[1].length, 1.0f);
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "CourtDefintion floor 1: field \"width\" is 40000000.0, outside the limit 1.0 to 100.0"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "field \"length\" is -3"));
+  ASSERT_EQ(def._props.size(), 1u);
+  EXPECT_EQ(def._props[0].name, "few");
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "lists 257 props, above the limit of 256"));
+
+  nlohmann::json floors = nlohmann::json::array();
+  for (int i = 0; i < 65; ++i) floors.push_back(nlohmann::json::object());
+  LogCapture cap2;
+  EXPECT_TRUE(CourtDefintion::FromJson({{"courtFloors", floors}})._courtFloors.empty());
+  EXPECT_TRUE(cap2.Contains(LogLevel::Error, "\"courtFloors\" lists 65 entries, above the limit of 64"));
+}
+
 }  // namespace

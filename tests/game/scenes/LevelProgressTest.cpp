@@ -75,10 +75,12 @@ class LevelProgressTest : public LevelSceneTest {
   // One perfect level with taps at the given seconds after its game ended;
   // the run's own continue comes 3.5 s after the end. The outcome once the
   // courts and the next game have settled.
-  Outcome PlayLevel(const std::vector<std::pair<float, std::string>>& taps) {
+  Outcome PlayLevel(const std::vector<std::pair<float, std::string>>& taps,
+                    const std::function<void()>& afterLoad = nullptr) {
     GameConfig::Get().autoplay = GameConfig::Autoplay::Perfect;
     GameConfig::Get().matches = 1;
     Load();
+    if (afterLoad) afterLoad();
     std::optional<float> endedAt;
     auto token = GameManager::onGameEnd().Subscribe([&](GameManager&) { endedAt = Time::time(); });
     EXPECT_TRUE(RunUntil([&] { return endedAt.has_value(); }, 90.0f));
@@ -137,6 +139,14 @@ TEST_F(LevelProgressTest, ClaimThreeTimesPaysOnceAndHoldsTheOtherButtons) {
   EXPECT_EQ(o.keys.at(Constants::Coins), 3 * 91);
   EXPECT_EQ(o.court, plain.court);
   EXPECT_NEAR(o.hoopY, plain.hoopY, 1e-3f);
+}
+
+TEST_F(LevelProgressTest, AVideoThatFailsLeavesTheContinueFree) {
+  const Outcome o = PlayLevel({{1.0f, kClaim}, {2.0f, kNext}}, [] {
+    if (auto* sim = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current())) sim->FailNextShow("rewardedVideo");
+  });
+  EXPECT_EQ(o.level, 2);
+  EXPECT_EQ(o.coins, 91) << "the failed video paid nothing; the continue paid once";
 }
 
 TEST_F(LevelProgressTest, ASecondTransitionAtAnyQuarterLeavesTheLevelsCourtAndTheHoop) {

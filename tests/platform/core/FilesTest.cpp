@@ -69,3 +69,27 @@ TEST_F(FilesTest, SetAsideKeepsEveryDamagedCopy) {
   EXPECT_EQ(*Files::ReadAll(path + ".corrupt"), "one");
   EXPECT_EQ(*Files::ReadAll(path + ".corrupt-1"), "two");
 }
+
+// The browser build copies the data folder out after each change: every change
+// that reached the disk is announced once, and nothing else is.
+TEST_F(FilesTest, ChangeListenerHearsEveryChangeAndNoFailure) {
+  int changes = 0;
+  Files::SetChangeListener([&changes] { ++changes; });
+  const std::string path = dir + "/prefs.json";
+  EXPECT_TRUE(Files::WriteAtomic(path, "one"));
+  EXPECT_EQ(changes, 1);
+  {
+    LogCapture cap;
+    EXPECT_FALSE(Files::WriteAtomic(dir + "/no/such/dir/file", "x"));
+  }
+  EXPECT_TRUE(Files::Delete(dir + "/missing"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(Files::SetAside(path).empty());
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(Files::WriteAtomic(path, "two"));
+  EXPECT_TRUE(Files::Delete(path));
+  EXPECT_EQ(changes, 4);
+  Files::SetChangeListener({});
+  EXPECT_TRUE(Files::WriteAtomic(path, "three"));
+  EXPECT_EQ(changes, 4);
+}

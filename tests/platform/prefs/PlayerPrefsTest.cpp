@@ -151,12 +151,12 @@ TEST_F(PrefsTest, SecondCorruptFileDoesNotOverwriteTheFirst) {
 
 TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
   WriteFile(PlayerPrefs::filePath(),
-            R"({"int":{"level":4,"big":99999999999,"word":"x"},"float":{"f":1.5,"n":null},"string":{"s":"ok","t":3}})");
+            R"({"int":{"level":4,"big":99999999999,"word":"x"},"float":{"f":1.5,"n":null,"huge":1e300},"string":{"s":"ok","t":3}})");
   LogCapture cap;
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
   EXPECT_EQ(PlayerPrefs::GetFloat("f"), 1.5f);
   EXPECT_EQ(PlayerPrefs::GetString("s"), "ok");
-  for (const char* key : {"big", "word", "n", "t"}) {
+  for (const char* key : {"big", "word", "n", "huge", "t"}) {
     EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, std::string("\"") + key + "\"")) << key;
   }

@@ -196,3 +196,27 @@ TEST_F(AchievementStoreTest, ListWithoutIDSavesUnderTheDefaultName) {
   ASSERT_TRUE(store.SaveStates());
   EXPECT_EQ(Loaded().AchievementsList[0].ProgressCurrent, 1);
 }
+
+// The save's name comes from the list asset: anything but a plain file name
+// is refused, and nothing is read or written for it.
+TEST_F(AchievementStoreTest, AListIDThatIsNotAPlainFileNameTouchesNoFile) {
+  const fs::path outside = fs::path(Application::persistentDataPath()) / "store-test-outside";
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  const std::vector<std::string> ids = {"../../x", "../store-test-outside/x", (outside / "x").string(), "a/b", "..", "."};
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    WriteFile(root / "Achievements" / "AchievementList.json",
+              R"({"listID": ")" + id + R"(", "achievements": [{"AchievementID": "A", "ProgressTarget": 2}]})");
+    LogCapture cap;
+    auto store = Loaded();
+    EXPECT_EQ(store.SaveFilePath(), "");
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "not a plain file name"));
+    store.AchievementsList[0].AddProgress(1);
+    EXPECT_FALSE(store.SaveStates());
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_FALSE(fs::exists(fs::path(Application::persistentDataPath()).parent_path() / "x"));
+  EXPECT_FALSE(fs::exists(fs::path(Application::persistentDataPath()) / "x.achievements"));
+  fs::remove_all(outside);
+}
