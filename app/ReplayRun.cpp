@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "game/GameConfig.h"
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/replay/ReplayFile.h"
 #include "platform/replay/ReplayHooks.h"

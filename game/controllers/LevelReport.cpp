@@ -10,7 +10,7 @@
 #include "game/data/Constants.h"
 #include "game/ui/MissionComplete.h"
 #include "packages/tech/BinaryPrefs.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 #include "platform/replay/ReplayHooks.h"

@@ -7,7 +7,7 @@
 
 #include "game/GameConfig.h"
 #include "game/controllers/HoopGameManager.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Sequence.h"
 #include "platform/replay/ReplayHooks.h"
 

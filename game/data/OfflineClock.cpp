@@ -4,13 +4,14 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/core/EngineState.h"
 #include "platform/replay/ReplayHooks.h"
 
 namespace {
-std::function<std::int64_t()>& Override() {
-  static std::function<std::int64_t()> now;
-  return now;
-}
+struct Clock {
+  std::function<std::int64_t()> now;
+};
+std::function<std::int64_t()>& Override() { return EngineState::Get<Clock>().now; }
 }  // namespace
 
 std::int64_t OfflineClock::Now() {
@@ -23,7 +24,6 @@ std::int64_t OfflineClock::Now() {
 }
 
 void OfflineClock::SetNowForTests(std::function<std::int64_t()> now) { Override() = std::move(now); }
-void OfflineClock::ResetForTests() { Override() = nullptr; }
 
 std::string OfflineClock::Format(std::int64_t fileTime) {
   std::int64_t unixSeconds = (fileTime - kUnixEpoch) / kTicksPerSecond;

@@ -4,11 +4,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/EngineState.h"
+
 namespace {
-std::mt19937& Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
-}
+struct Generator {
+  std::mt19937 engine{12345u};
+};
+std::mt19937& Engine() { return EngineState::Get<Generator>().engine; }
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 struct State {
   bool held = false, down = false, up = false;
@@ -12,10 +14,7 @@ struct State {
   int width = 540, height = 960;
   float dpi = 160.0f;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 void Apply(const PointerEvent& e) {
   auto& s = S();
   s.position = e.position;
@@ -76,14 +75,6 @@ void Input::BeginFrame(float now) {
 }
 
 void Input::SetFrameFilter(FrameFilter filter) { S().filter = std::move(filter); }
-
-void Input::ResetForTests() {
-  auto& s = S();
-  int w = s.width, h = s.height;
-  s = State{};
-  s.width = w;
-  s.height = h;
-}
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

@@ -67,7 +67,6 @@ class Input {
   // apply: a recording keeps what the game saw, a replay feeds it back.
   using FrameFilter = std::function<void(std::vector<PointerEvent>&)>;
   static void SetFrameFilter(FrameFilter filter);
-  static void ResetForTests();
 };
 
 // The window (or the headless virtual screen) in pixels.

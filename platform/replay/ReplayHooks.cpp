@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClassicSceneFixture.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"

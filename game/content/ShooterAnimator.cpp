@@ -1,4 +1,4 @@
-#include "platform/anim/ShooterAnimator.h"
+#include "game/content/ShooterAnimator.h"
 
 std::shared_ptr<AnimatorController> ShooterAnimator::BuildController(const ShooterAnimatorOptions& o) {
   auto c = std::make_shared<AnimatorController>();

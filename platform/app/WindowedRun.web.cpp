@@ -7,15 +7,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/app/WebStorage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowKeys.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {

@@ -1,9 +1,10 @@
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <sys/utsname.h>
 
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 
 Event<bool> Application::focusChanged;
@@ -11,7 +12,6 @@ Event<> Application::quitting;
 
 namespace {
 struct State {
-  std::string dataPath;
   bool focused = true;
   bool quitting = false;
   bool quitRequested = false;
@@ -19,9 +19,11 @@ struct State {
   std::string os;
   bool osSet = false;
 };
-State& S() {
-  static State s;
-  return s;
+State& S() { return EngineState::Get<State>(); }
+// A setting from the command line, kept across engine resets.
+std::string& DataPath() {
+  static std::string path;
+  return path;
 }
 std::string DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/backspin";
@@ -31,15 +33,15 @@ std::string DefaultDataPath() {
 }  // namespace
 
 const std::string& Application::persistentDataPath() {
-  auto& s = S();
-  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  std::string& path = DataPath();
+  if (path.empty()) path = DefaultDataPath();
   std::error_code ec;
-  std::filesystem::create_directories(s.dataPath, ec);
-  if (ec) Log::Error("Cannot create the data directory " + s.dataPath + ": " + ec.message());
-  return s.dataPath;
+  std::filesystem::create_directories(path, ec);
+  if (ec) Log::Error("Cannot create the data directory " + path + ": " + ec.message());
+  return path;
 }
 
-void Application::SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
+void Application::SetPersistentDataPath(const std::string& path) { DataPath() = path; }
 
 void Application::NotifyFocus(bool hasFocus) {
   if (S().focused == hasFocus) return;
@@ -76,10 +78,4 @@ const std::string& Application::operatingSystem() {
 void Application::SetOperatingSystem(const std::string& text) {
   S().os = text;
   S().osSet = true;
-}
-
-void Application::ResetForTests() {
-  std::string path = S().dataPath;
-  S() = State{};
-  S().dataPath = path;
 }

@@ -1,8 +1,9 @@
-#include "platform/app/Resources.h"
+#include "platform/core/Resources.h"
 
 #include <filesystem>
 
-#include "platform/app/Files.h"
+#include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -12,10 +13,7 @@ struct State {
   std::string root;
   bool found = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 
 std::string ExecutableDir() {
   std::error_code ec;
@@ -111,5 +109,3 @@ std::vector<std::string> Resources::ListJson(const std::string& folder) {
   }
   return out;
 }
-
-void Resources::ResetForTests() { S() = State{}; }

@@ -32,7 +32,4 @@ class Application {
   // "Android OS 10 / API-29 (...)" on a phone; here the kernel's description.
   static const std::string& operatingSystem();
   static void SetOperatingSystem(const std::string& text);
-
-  // Back to the start-up state (tests).
-  static void ResetForTests();
 };

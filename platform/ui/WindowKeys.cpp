@@ -1,16 +1,21 @@
-#include "platform/render/WindowKeys.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <cmath>
 #include <vector>
 
+#include "platform/core/EngineState.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CloseControl.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {
-bool holding = false;
-SDL_Keycode holdingKey = SDLK_UNKNOWN;
-Vector2 heldAt{0, 0};
+// The key that holds the pointer down, and where it pressed.
+struct KeysState {
+  bool holding = false;
+  SDL_Keycode holdingKey = SDLK_UNKNOWN;
+  Vector2 heldAt{0, 0};
+};
+KeysState& Keys() { return EngineState::Get<KeysState>(); }
 
 bool Inside(Vector2 p) {
   return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) && p.y < static_cast<float>(Screen::height());
@@ -36,6 +41,10 @@ Vector2 WindowKeys::FieldPoint(Vector2 preferred) {
 }
 
 bool WindowKeys::Handle(const SDL_KeyboardEvent& key, SDL_Window* window) {
+  KeysState& state = Keys();
+  bool& holding = state.holding;
+  SDL_Keycode& holdingKey = state.holdingKey;
+  Vector2& heldAt = state.heldAt;
   const SDL_Keycode k = key.keysym.sym;
   const bool down = key.type == SDL_KEYDOWN;
   if (IsFireKey(k)) {
@@ -67,10 +76,4 @@ bool WindowKeys::Handle(const SDL_KeyboardEvent& key, SDL_Window* window) {
   return false;
 }
 
-bool WindowKeys::holdingPointer() { return holding; }
-
-void WindowKeys::ResetForTests() {
-  holding = false;
-  holdingKey = SDLK_UNKNOWN;
-  heldAt = {0, 0};
-}
+bool WindowKeys::holdingPointer() { return Keys().holding; }

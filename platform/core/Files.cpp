@@ -1,4 +1,4 @@
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 
 #include <algorithm>
 #include <cerrno>

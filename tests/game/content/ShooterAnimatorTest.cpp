@@ -1,11 +1,12 @@
 // The shooters' state machine and rig: the shot cycle as the controllers drive it.
 #include <gtest/gtest.h>
 
+#include "game/content/ShooterAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
-#include "platform/anim/ShooterAnimator.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -44,7 +45,7 @@ struct Shooter {
 };
 
 Shooter MakeShooter(float jumpTimer = 0.35f) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   auto* go = GameObject::Create("Player");
   HumanoidRig* rig = HumanoidRig::Build(go);

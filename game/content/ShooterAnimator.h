@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "game/content/ShooterClips.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/ShooterClips.h"
 
 struct ShooterAnimatorOptions {
   float jumpTimer = 0.35f;    // take-off to release (the apex of the jump)

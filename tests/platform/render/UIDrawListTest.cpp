@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Texture.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 // Widgets with up to four textures share one draw; the fifth starts the next,
 // and every quad names its texture's slot in its mode.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/AchievementStore.h"
@@ -41,7 +41,7 @@ nlohmann::ordered_json StatesOf(int g) {
 
 [[noreturn]] void SaveForever(int readyFd, int first) {
   Log::SetSink(nullptr);
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   Saves saves;
   for (int g = first;; ++g) {
     PlayerPrefs::SetString("rankData", BoardOf(g));
@@ -63,10 +63,10 @@ class SavedFilesCrashTest : public ::testing::Test {
     dir_ = previous_ + "/kills-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     Application::SetPersistentDataPath(dir_);
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
   }
   void TearDown() override {
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     Application::SetPersistentDataPath(previous_);
     fs::remove_all(dir_);
   }
@@ -116,7 +116,7 @@ TEST_F(SavedFilesCrashTest, KillsWhileSavingPrefsAndAchievementsLoseNothing) {
 
     // The preferences, read as at a restart.
     LogCapture cap;
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     const int gen = PlayerPrefs::GetInt("gen", -1);
     const bool prefsWhole = gen >= 0 && PlayerPrefs::GetString("rankData") == BoardOf(gen);
     ++checked;
@@ -138,7 +138,7 @@ TEST_F(SavedFilesCrashTest, KillsWhileSavingPrefsAndAchievementsLoseNothing) {
     achievementsGen = std::max(achievementsGen, agen);
   }
   // Leftover temporaries of killed writes are cleared at the next load.
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   PlayerPrefs::GetInt("gen");
   saves.ReadSave();
   int temporaries = 0;

@@ -28,7 +28,4 @@ class Resources {
   // True for a plain relative asset path: not empty, not absolute, no "." or
   // ".." parts, no backslashes, no empty parts.
   static bool IsValidPath(const std::string& path);
-
-  // Forgets the root set or found (tests).
-  static void ResetForTests();
 };

@@ -1,4 +1,4 @@
-#include "platform/anim/ShooterClips.h"
+#include "game/content/ShooterClips.h"
 
 #include "platform/core/Log.h"
 

@@ -18,5 +18,4 @@ bool holdingPointer();
 // `preferred` when it is free, else the first free point of a grid from the
 // middle of the screen outwards; the middle when every point is covered.
 Vector2 FieldPoint(Vector2 preferred);
-void ResetForTests();
 }  // namespace WindowKeys

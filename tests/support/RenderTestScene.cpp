@@ -1,4 +1,4 @@
-#include "game/scenes/RenderTestScene.h"
+#include "support/RenderTestScene.h"
 
 #include <cstdio>
 

@@ -3,17 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace fs = std::filesystem;
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Resources::ResetForTests(); }
+  void SetUp() override { EngineState::Reset(); }
   void TearDown() override {
-    Resources::ResetForTests();
     if (!scratch.empty()) fs::remove_all(scratch);
   }
   // A private asset root with the given files.

@@ -1,4 +1,4 @@
-#include "platform/audio/SynthClips.h"
+#include "game/content/SynthClips.h"
 
 #include <algorithm>
 #include <cmath>
