@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz", clang++) and runs each for a
 # bounded share of the fuzzing time on its seed corpus: the key store's
-# MS-NRBF reader, and the loaders of the preferences and achievements files.
+# MS-NRBF reader, the loaders of the preferences and achievements files, and
+# the replay reader.
 # Exits non-zero when a fuzzer finds a crash, a leak, a sanitizer error or
 # a hang (an input that runs longer than the per-input timeout).
 # Needs clang++ and its runtime (Debian: clang-14, libclang-rt-14-dev).
@@ -10,9 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
-share=$(( seconds / 2 > 0 ? seconds / 2 : 1 ))
+share=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
 cmake --preset fuzz
-cmake --build --preset fuzz --target nrbf_reader_fuzzer saved_files_fuzzer
+cmake --build --preset fuzz --target nrbf_reader_fuzzer saved_files_fuzzer replay_reader_fuzzer
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -42,3 +43,4 @@ fuzz() {
 
 fuzz nrbf_reader_fuzzer fuzz/corpus -dict=fuzz/nrbf.dict
 fuzz saved_files_fuzzer fuzz/saved_files_corpus -dict=fuzz/json.dict
+fuzz replay_reader_fuzzer fuzz/replay_corpus -dict=fuzz/replay.dict

@@ -11,8 +11,8 @@
 
 #include "app/Options.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/Window.h"
 #include "platform/ui/ScriptedTaps.h"
 
 namespace OptionChecks {

@@ -22,6 +22,8 @@ struct Options {
   std::string lang;
   bool verbose = false;
   std::vector<std::string> taps;  // "NAME@SECONDS"
+  std::string record;             // write a replay of the run here
+  std::string replay;             // play this recording back
 
   int width = 540;
   int height = 960;

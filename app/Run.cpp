@@ -6,21 +6,22 @@
 #include "app/Messages.h"
 #include "app/OptionChecks.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "game/GameConfig.h"
 #include "game/controllers/ABTestController.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/app/Application.h"
-#include "platform/app/Resources.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Cloth.h"
 #include "platform/render/VideoStart.h"
-#include "platform/render/Window.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SystemLocale.h"
 #include "platform/ui/ScriptedTaps.h"
@@ -82,7 +83,7 @@ void Configure(const Options& o) {
   }
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, ReplayRun& replay) {
   // Nobody sees the net, and it never changes a ball's path: skip simulating it.
   Cloth::set_simulationEnabled(false);
   const float frameTime = 1.0f / 60.0f;
@@ -90,9 +91,14 @@ int RunHeadless(const Options& o) {
   // does stops after ten minutes of game time per match asked for.
   const long limit = o.frames >= 0 ? o.frames : 60L * 600 * std::max(1, o.matches);
   long frame = 0;
-  for (; frame < limit && !Application::quitRequested(); ++frame) Engine::Tick(frameTime);
+  for (; (replay.replaying() || frame < limit) && !Application::quitRequested(); ++frame) {
+    auto dt = replay.FrameTime(frameTime);
+    if (!dt) break;
+    Engine::Tick(*dt);
+  }
   // Without --frames the run was asked to finish its matches: stopping short is a failure.
-  const bool unfinished = o.frames < 0 && !Application::quitRequested();
+  // (A replay ends with its recording; the player says whether it matched.)
+  const bool unfinished = o.frames < 0 && !Application::quitRequested() && !replay.replaying();
   const int finished = GameConfig::Get().matchesFinished;
   Engine::Quit();
   SceneManager::UnloadActiveScene();
@@ -105,13 +111,21 @@ int RunHeadless(const Options& o) {
 }
 }  // namespace
 
-int Run(const Options& o) {
+int Run(const Options& given) {
+  Options o = given;
+  ReplayRun replay;
+  std::string error;
+  if (!replay.Prepare(o, error)) {
+    std::fprintf(stderr, "backspin: %s\n", error.c_str());
+    return 2;
+  }
   Configure(o);
   Runtime::Init();
   GameScenes::RegisterAll();
+  replay.Begin(o);
   std::string first = o.scene.empty() ? GameScenes::Startup : o.scene;
   if (!SceneManager::LoadSceneNow(first)) return 1;
-  if (o.headless && o.screenshot.empty()) return RunHeadless(o);
+  if (o.headless && o.screenshot.empty()) return replay.Finish(RunHeadless(o, replay), o);
   WindowOptions w;
   w.width = o.width;
   w.height = o.height;
@@ -120,9 +134,10 @@ int Run(const Options& o) {
   w.screenshotAt = o.screenshot.empty() ? -1.0f : o.at;
   if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
   w.audio = !w.offscreen;
+  if (replay.replaying()) w.frameTime = [&replay](float measured) { return replay.FrameTime(measured); };
   int rc = RunWindowed(w);
   if (rc != 0 && VideoStart::noDisplay()) std::fprintf(stderr, "%s\n", NoDisplayMessage(VideoStart::error()).c_str());
   Engine::Quit();
   SceneManager::UnloadActiveScene();
-  return rc;
+  return replay.Finish(rc, o);
 }

@@ -10,7 +10,7 @@
 #include "game/controllers/HoopGameManager.h"
 #include "packages/vibrations/Vibrations.h"
 #include "packages/vibrations/WebVibrator.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"

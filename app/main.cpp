@@ -6,6 +6,7 @@
 
 #include "app/Messages.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 
 int main(int argc, char** argv) {
   Options options;
@@ -30,8 +31,18 @@ int main(int argc, char** argv) {
   cli.add_option("--tap", options.taps,
                  "Press the named widget at a moment of the run, NAME@SECONDS (repeatable; a path Parent/Child works)");
   cli.add_flag("--verbose", options.verbose, "Print development log lines");
+  cli.add_option("--record", options.record, "Record the run to this replay file");
+  cli.add_option("--replay", options.replay,
+                 "Play a recorded run back (headless or in a window) and check it against the recording");
   CLI11_PARSE(cli, argc, argv);
   std::string error;
+  if (!options.replay.empty())
+    for (const std::string& name : ReplayRun::TakenFromFile())
+      if (cli.count(name)) {
+        std::fprintf(stderr, "backspin: %s cannot be given with --replay: the recording holds the run's choices\n",
+                     name.c_str());
+        return 2;
+      }
   if (!options.Validate(error)) {
     std::fprintf(stderr, "backspin: %s\n", error.c_str());
     return 2;

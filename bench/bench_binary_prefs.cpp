@@ -7,7 +7,7 @@
 #include <string>
 
 #include "packages/tech/BinaryPrefs.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct DataDir {
     Application::SetPersistentDataPath(path);
   }
   ~DataDir() {
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
   }
@@ -42,11 +42,11 @@ void SetAll(int n) {
 
 void BM_Load8Keys(benchmark::State& state) {
   Dir();
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   SetAll(42);
   BinaryPrefs::ForceSave();
   for (auto _ : state) {
-    BinaryPrefs::ResetForTests();  // the table is gone, as after a flush or at start-up
+    BinaryPrefs::DropUnsaved();  // the table is gone, as after a flush or at start-up
     benchmark::DoNotOptimize(BinaryPrefs::GetInt("COINS_PREF", 0));  // loads all eight files
   }
   if (BinaryPrefs::GetInt("COINS_PREF", 0) != 42) state.SkipWithError("the values did not load");
@@ -55,7 +55,7 @@ BENCHMARK(BM_Load8Keys)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportA
 
 void BM_Flush8Keys(benchmark::State& state) {
   Dir();
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();

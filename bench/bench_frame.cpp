@@ -16,14 +16,14 @@
 #include <string>
 
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/GL.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 FrameData frame;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/app/Runtime.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -46,7 +47,8 @@ struct Court {
 };
 
 Court BuildCourt(bool net) {
-  Runtime::ResetForTests();
+  Runtime::Init();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene("Bench");
   Cloth::set_simulationEnabled(net);
   Physics::set_gravity(Vector3(0, -18, 0));

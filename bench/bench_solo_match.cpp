@@ -9,9 +9,10 @@
 #include "game/GameConfig.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -25,9 +26,9 @@ static void BM_SoloMatchPerfect(benchmark::State& state) {
   Cloth::set_simulationEnabled(state.range(0) != 0);
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
-    Runtime::ResetForTests();
+    Runtime::Init();
+    EngineState::Reset();
     PlayerPrefs::DeleteAll();
-    GameConfig::ResetForTests();
     GameConfig::Get().autoplay = GameConfig::Autoplay::Perfect;
     GameScenes::RegisterAll();
     bool ended = false;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/EngineState.h"
+
 // How this run was started (from the command line). Scenes read it to pick
 // bot input and reporting; a player's run leaves it at the defaults.
 struct GameConfig {
@@ -15,9 +17,5 @@ struct GameConfig {
   bool seeded = false;
   int matchesFinished = 0;
 
-  static GameConfig& Get() {
-    static GameConfig config;
-    return config;
-  }
-  static void ResetForTests() { Get() = GameConfig{}; }
+  static GameConfig& Get() { return EngineState::Get<GameConfig>(); }
 };

@@ -5,13 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# CI builds treat every warning as an error.
+werror=()
+if [ "${CI:-}" = true ]; then werror=(-DBACKSPIN_WERROR=ON); fi
+
 scripts/setup.sh
-cmake --preset release
+cmake --preset release "${werror[@]}"
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+scripts/shuffle_tests.sh build/release
 
 if [ "${BACKSPIN_SANITIZE:-${CI:-0}}" != "0" ] && [ "${BACKSPIN_SANITIZE:-1}" != "0" ]; then
-  cmake --preset asan
+  cmake --preset asan "${werror[@]}"
   cmake --build --preset asan -j "$jobs"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leak checks on everywhere, the tests and the game itself; the GL driver's

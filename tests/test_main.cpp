@@ -5,9 +5,19 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
+
+namespace {
+// Every test starts from a fresh engine and leaves none of its state behind,
+// whatever order the tests run in.
+class FreshEngine : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { EngineState::Reset(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { EngineState::Reset(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -16,8 +26,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   Application::SetPersistentDataPath(dir);
   if (!std::getenv("BACKSPIN_TEST_VERBOSE")) Log::SetVerbose(false);
+  Runtime::Init();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
   int rc = RUN_ALL_TESTS();
-  SceneManager::UnloadActiveScene();
+  EngineState::Reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return rc;

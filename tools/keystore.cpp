@@ -13,7 +13,7 @@
 #include <string>
 
 #include "packages/tech/BinaryPrefs.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/app/Application.h"
-#include "platform/render/Window.h"
+#include "support/RenderTestScene.h"
 
 int main(int argc, char** argv) {
   std::string scene = RenderTestScene::kName, screenshot, size = "540x960";

@@ -14,6 +14,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -33,7 +34,8 @@ constexpr float kTube = 0.01f;
 const Vector3 kHoop{0, 3.05f, 0};
 
 void Fresh(float step) {
-  Runtime::ResetForTests();
+  Runtime::Init();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene("Measure");
   Time::set_fixedDeltaTime(step);
   Physics::set_gravity(Vector3(0, kGravity, 0));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineState.h"
 
 // The player's experiment cohort and the per-experiment answers. Each flag is
 // true exactly when the cohort name equals the flag's own name (case-sensitive),
@@ -23,8 +24,7 @@ class ABTestController : public ComponentT<ABTestController> {
   static bool NewMissions() { return Is("NewMissions"); }
   static bool IncrementalSystem() { return Is("IncrementalSystem"); }
 
-  static void ResetForTests() { test.reset(); }
-
  private:
   static bool Is(const char* name) { return test.has_value() && *test == name; }
+  [[maybe_unused]] static inline const bool restored_ = EngineState::AddRestore([] { test.reset(); });
 };

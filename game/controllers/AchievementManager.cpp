@@ -1,11 +1,5 @@
 #include "game/controllers/AchievementManager.h"
 
-AchievementManager& AchievementManager::Instance() {
-  static AchievementManager manager;
-  return manager;
-}
+#include "platform/core/EngineState.h"
 
-void AchievementManager::ResetForTests() {
-  Instance().AchievementsList.clear();
-  Instance().listID.clear();
-}
+AchievementManager& AchievementManager::Instance() { return EngineState::Get<AchievementManager>(); }

@@ -7,6 +7,4 @@
 class AchievementManager : public AchievementStore<Achievement> {
  public:
   static AchievementManager& Instance();
-  // An empty list and no list ID (tests).
-  static void ResetForTests();
 };

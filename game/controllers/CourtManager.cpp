@@ -198,7 +198,7 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   ++transitionsRunning_;
   busy_ = true;
   const int serial = ++transitionSerial_;
-  // 0: the court after the new current one, far out at x = 100.
+  // The court after the new current one, far out at x = 100.
   GameObject* nextGroup = GameObject::Create("CourtGroup");
   nextGroup->transform()->SetParent(transform()->parent(), true);
   _nextGroup = nextGroup;
@@ -219,7 +219,7 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   if (hoop) Tweens::MoveY(hoop, -1.0f, 1.0f);
   co_await Wait(1.0f);
 
-  // 1: everything slides towards -x.
+  // Everything slides towards -x.
   if (PlayerController* pc = PlayerController::Peek())
     if (Transform* rack = pc->balls.get()) Tweens::MoveX(rack, -kCourtSpacing, 1.0f);
   if (GameObject* c = _currentCourtGroup.container.get()) Tweens::MoveX(c->transform(), -kCourtSpacing * 0.5f, 0.5f);
@@ -227,13 +227,13 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   if (GameObject* n = _nextCourtGroup.container.get()) Tweens::MoveX(n->transform(), 0.0f, 1.0f);
   co_await Wait(1.0f);
 
-  // 2.
+  // The old court's floor and props go.
   if (GameObject* f = _currentCourtGroup.floor.get()) Object::Destroy(f);
   if (GameObject* p = _currentCourtGroup.props.get()) Object::Destroy(p);
   co_await Wait(0.5f);
   co_await NextFrame();
 
-  // 4: the roles move on.
+  // The roles move on, and the hoop rises back.
   GameObject* oldContainer = _currentCourtGroup.container.get();
   _currentCourtParent = _nextCourtParent;
   _currentCourtGroup = _nextCourtGroup;
@@ -245,7 +245,7 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   if (hoop) Tweens::MoveY(hoop, startPoint, 0.5f);
   co_await Wait(0.45f);
 
-  // 5.
+  // The hoop pops, and the level goes on.
   if (hoop) {
     Tweens::Scale(hoop, Vector3(1.3f), 0.2f);
     Tweens::Scale(hoop, Vector3(1.0f), 0.2f);
@@ -255,7 +255,7 @@ Sequence CourtManager::TransitionCourts(std::function<void()> onCompleted) {
   busy_ = false;  // the hoop stands at its height again
   co_await Wait(5.0f);
 
-  // 7.
+  // The follow camera comes back, unless a newer transition runs.
   if (serial == transitionSerial_)
     if (VirtualCamera* cam = followRef.get()) cam->set_enabled(true);
   --transitionsRunning_;

@@ -14,8 +14,9 @@
 #include "game/gameplay/BallPool.h"
 #include "game/ui/RankUI.h"
 #include "game/ui/WinUI.h"
-#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SavedNumber.h"
@@ -56,11 +57,16 @@ HoopGameManager::HoopGameManager() = default;
 HoopGameManager::HoopGameManager(const HoopGameManager& other) = default;
 HoopGameManager::~HoopGameManager() = default;
 
-void HoopGameManager::ResetForTests() {
-  SingletonMB<HoopGameManager>::ResetForTests();
-  firstPlay = 0;
-  gameStatus = 0;
-}
+namespace {
+// The shooting code reaches the manager through its single-instance lookup.
+[[maybe_unused]] const bool kFound =
+    ClassicShotHooks::SetFinder([]() -> ClassicShotHooks* { return HoopGameManager::Instance(); });
+
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  HoopGameManager::firstPlay = 0;
+  HoopGameManager::gameStatus = 0;
+});
+}  // namespace
 
 void HoopGameManager::set_highScore(int value) {
   _highScore = value;
@@ -95,7 +101,7 @@ void HoopGameManager::Update() {
 }
 
 void HoopGameManager::SetUp() {
-  // 1. Keep one result screen.
+  // Keep one result screen.
   if (ABTestController::SimplifiedUI()) {
     if (WinUI* full = endUI.get()) Object::Destroy(full->gameObject());
     endUI = simplifiedEndUI;
@@ -104,7 +110,7 @@ void HoopGameManager::SetUp() {
   }
   Activate(endUI.get(), false);
 
-  // 2-4.
+  // Frame rate, a random sky, the sound source.
   Application::SetTargetFrameRate(60);
   int r = Random::Range(0, kSkyCandidates);
   if (!Skyboxes.empty()) {
@@ -117,7 +123,7 @@ void HoopGameManager::SetUp() {
   }
   audioSource = GetComponent<AudioSource>();
 
-  // 5. Stored values.
+  // Stored values.
   // Each held in its meaning's range (SavedRanges); a repaired value is written back.
   firstPlay = SavedPref("firstPlay", 1, 0, 1);
   level = SavedPref("level", 1, 1, SavedRanges::kMaxLevel);
@@ -140,7 +146,7 @@ void HoopGameManager::SetUp() {
   SetText(coinText, std::to_string(coins));
   SetText(textHighScore, Localization::Phrase("HighScore: {0}", {std::to_string(highScore())}));
 
-  // 6-7. The first play opens on the press prompt instead of the menu.
+  // The first play opens on the press prompt instead of the menu.
   set_ShowingMainMenu(firstPlay != 1);
   if (firstPlay == 1) {
     if (ABTestController::ImprovedTutorial()) {
@@ -150,7 +156,7 @@ void HoopGameManager::SetUp() {
     }
   }
 
-  // 8.
+  // The tutorial's words for the control type.
   if (controlType == ControlType::DoubleTap) {
     SetText(textTutorial1, Localization::Phrase("Tap to jump"));
     SetText(textTutorial2, Localization::Phrase("Tap again to shoot when close to the apex"));
@@ -159,7 +165,7 @@ void HoopGameManager::SetUp() {
     SetText(textTutorial2, Localization::Phrase("Release when the bar is full!\n\nThat' it! "));
   }
 
-  // 9-11.
+  // The mode from the cohort, then its characters and score line.
   if (ABTestController::AiMode1())
     gameMode = GameMode::ai_mode_1;
   else if (ABTestController::AiMode2())

@@ -7,6 +7,7 @@
 
 #include "game/data/ControlType.h"
 #include "game/data/GameMode.h"
+#include "game/gameplay/ClassicShotHooks.h"
 #include "packages/tech/SingletonMB.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
@@ -34,7 +35,7 @@ struct GameEvent;
 //
 // The running match is in HoopGameManager.cpp, its end, rewards and levels in
 // HoopGameManagerEnd.cpp.
-class HoopGameManager : public SingletonMB<HoopGameManager> {
+class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotHooks {
  public:
   static constexpr int kBallSlots = 25;
 
@@ -131,19 +132,19 @@ class HoopGameManager : public SingletonMB<HoopGameManager> {
 
   // Reports from the shooting code. `ball`, when the launcher passes it, lets
   // the manager count a ball that dies unregistered as a miss.
-  void ShootAccrucy(float accrucy, int index, float pressTime, GameObject* ball = nullptr);
+  void ShootAccrucy(float accrucy, int index, float pressTime, GameObject* ball = nullptr) override;
   void ShootBegin(int index, bool isPlayer);
-  void AddScore(int index, bool isBonus);
-  void AddOpponentScore(int index, bool isBonus);
-  void MissBall(int index, GameObject* ball = nullptr);
-  void OpponentMissBall(int index, GameObject* ball = nullptr);
-  void Airball() {}
+  void AddScore(int index, bool isBonus) override;
+  void AddOpponentScore(int index, bool isBonus) override;
+  void MissBall(int index, GameObject* ball = nullptr) override;
+  void OpponentMissBall(int index, GameObject* ball = nullptr) override;
+  void Airball() override {}
   // A launched ball was destroyed: a miss if it is still in flight.
   void BallDestroyed(int index, bool isPlayer);
-  void ShowTooSlow();
+  void ShowTooSlow() override;
   void ShowHint(float accrucy, float pressTime);
   void ShowHint(const std::string& text);
-  void PlaySound(const std::shared_ptr<AudioClip>& clip);
+  void PlaySound(const std::shared_ptr<AudioClip>& clip) override;
   void UpdateScoreText();
 
   // Match end, rewards and levels.
@@ -174,8 +175,6 @@ class HoopGameManager : public SingletonMB<HoopGameManager> {
   bool MatchEnded() const { return matchEnded; }
   // The state of a ball, or 0 for a number outside the arrays.
   int BallState(int index, bool isPlayer) const;
-
-  static void ResetForTests();
 
  private:
   void SetUp();

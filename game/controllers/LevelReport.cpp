@@ -10,9 +10,10 @@
 #include "game/data/Constants.h"
 #include "game/ui/MissionComplete.h"
 #include "packages/tech/BinaryPrefs.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
+#include "platform/replay/ReplayHooks.h"
 
 namespace {
 std::string ObjectName(const Ref<GameObject>& go) { return go ? go->name() : std::string(); }
@@ -76,10 +77,7 @@ Sequence LevelReport::NextCO(int levelPlayed) {
   co_await Wait(reportDelay);
   GameManager* manager = GameManager::Instance();
   if (!manager) co_return;
-  if (GameConfig::Get().reportJson) {
-    std::printf("%s\n", Describe(*manager, levelPlayed).c_str());
-    std::fflush(stdout);
-  }
+  if (GameConfig::Get().reportJson) ReplayHooks::Report(Describe(*manager, levelPlayed));
   co_await Wait(continueDelay - reportDelay);
   // Continue as the player would; a won level moves the courts on.
   if (MissionComplete* screen = MissionComplete::Instance()) screen->ContinueClick(1);

@@ -7,8 +7,9 @@
 
 #include "game/GameConfig.h"
 #include "game/controllers/HoopGameManager.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Sequence.h"
+#include "platform/replay/ReplayHooks.h"
 
 namespace {
 const char* ModeName(GameMode m) {
@@ -62,10 +63,7 @@ void MatchReport::OnEnable() {
   subscribed_ = true;
   token_ = HoopGameManager::onGameEnd().Subscribe([this](HoopGameManager& m) {
     auto& config = GameConfig::Get();
-    if (config.reportJson) {
-      std::printf("%s\n", Describe(m).c_str());
-      std::fflush(stdout);
-    }
+    if (config.reportJson) ReplayHooks::Report(Describe(m));
     ++config.matchesFinished;
     StartSequence(NextCO());
   });

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "game/content/ShooterClips.h"
 #include "game/controllers/ABTestController.h"
 #include "game/controllers/CameraController.h"
 #include "game/controllers/HoopGameManager.h"
@@ -14,7 +15,6 @@
 #include "game/ui/SliderUpdater.h"
 #include "packages/vibrations/Vibrations.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ShooterClips.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
@@ -22,6 +22,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/vcam/DollyPath.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -105,7 +106,7 @@ void PlayerController::Update() {
   HoopGameManager* manager = HoopGameManager::Instance();
   SliderUpdater* meter = slider();
 
-  // 1-4: the jump, and what the animator needs to know about it.
+  // The jump, and what the animator needs to know about it.
   velocityY += dt * gravity;
   bool grounded = true;
   if (CharacterController* cc = controller.get()) {
@@ -122,7 +123,7 @@ void PlayerController::Update() {
   if (Animator* anim = animator.get())
     if (grounded && anim->GetInteger("dance") == 1) anim->SetInteger("dance", 0);
 
-  // Steps 6-11 act only on a press or a release, during the guided first play
+  // The release and press handling below acts only on a press or a release, during the guided first play
   // or for a defender; other frames skip the widget hit test too.
   const bool pressed = Input::GetMouseButtonDown(0);
   const bool released = Input::GetMouseButtonUp(0);
@@ -130,7 +131,7 @@ void PlayerController::Update() {
   if (KeepWaitingPress(pressed, released)) return;
   if (!pressed && !released && !ShowingAdvancedTutorial && !guided && !isDefender) return;
 
-  // 5: no input while the pointer is on a widget, nor for a press that went to
+  // No input while the pointer is on a widget, nor for a press that went to
   // a widget (a button that hides its panel is no longer under the pointer at
   // its release, or even at its press when both come in one frame).
   if (IsPointerOverUIObject()) return;
@@ -140,26 +141,26 @@ void PlayerController::Update() {
   // the release is handled after the press below.
   const bool tapInOneFrame = pressed && released && !Input::GetMouseButton(0);
 
-  // 6: release.
+  // The release.
   HandleRelease(released && !tapInOneFrame);
 
-  // 7: the first counted shot of the guided tutorial ends the first play.
+  // The first counted shot of the guided tutorial ends the first play.
   if (ABTestController::ImprovedTutorial() && shots > 0 && HoopGameManager::FirstPlay() == 1) {
     PlayerPrefs::SetInt("firstPlay", 0);
     HoopGameManager::firstPlay = 0;
   }
 
-  // 8: the delayed tutorial prompt.
+  // The delayed tutorial prompt.
   if (manager && shootState == 0 && HoopGameManager::FirstPlay() == 1 && ABTestController::ImprovedTutorial() &&
       !ShowTutCo) {
     TutorialManager* tutorial = TutorialManager::Instance();
     if (tutorial && !tutorial->StartTutorialShowing()) ShowTutCo = StartSequence(ShowTut());
   }
 
-  // 9.
+  // A defender keeps its stance.
   if (isDefender) FireTrigger("defendIdle");
 
-  // 10-11: press.
+  // The press: it leaves the main menu and starts the shot.
   if (!pressed) return;
   if (LevelShotHooks* level = LevelShotHooks::Find())
     if (level->CurrentPhase() == GamePhase::MAIN_MENU) level->ChangePhase(GamePhase::GAME);
@@ -256,6 +257,7 @@ void PlayerController::Shoot() {
   const bool blockedClip = clip != 0 && clip == kRefusedReleaseClip;  // 0: nothing plays
   const float held = meter ? meter->GetPressTime() : 0.0f;
   if (blockedClip || held > 0.5f) {
+    ReplayHooks::Note("refused", "held " + std::to_string(held) + (blockedClip ? " during the pick-up" : ""));
     ShootCancel();
     Log::Info((anim ? anim->GetCurrentClipName(0) : std::string()) + "  " + std::to_string(clip));
     return;
@@ -270,6 +272,8 @@ void PlayerController::Shoot() {
   FireTrigger("shoot");
   accrucy = meter ? meter->GetValue() : 0.0f;
   pressTime = meter ? meter->GetPressTime() : 0.0f;
+  ReplayHooks::Note("shot", std::to_string(shots) + " accuracy " + std::to_string(accrucy) + " held " +
+                                std::to_string(pressTime));
 
   if (shots >= MaxShots())
     if (LevelShotHooks* level = LevelShotHooks::Find()) {

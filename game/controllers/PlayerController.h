@@ -109,7 +109,7 @@ class PlayerController : public Singleton<PlayerController> {
   // while the finger stays down: the shot starts once the ball is in the
   // hand. True when it started the shot this frame.
   bool KeepWaitingPress(bool pressed, bool released);
-  // Step 6 of the frame: a release (or, in the guided first shot, a full meter).
+  // The frame's release handling: a release (or, in the guided first shot, a full meter).
   void HandleRelease(bool released);
   void PlaceFirstPosition();
   void OrbitGroupAndCamera(float degrees);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/app/Resources.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -123,9 +124,10 @@ void RankManager::Save() {
   PlayerPrefs::Save();
 }
 
-void RankManager::ResetForTests() {
-  rankList.reset();
-  rankCapacity = 30;
-  randomNames.clear();
-  Singleton<RankManager>::ResetForTests();
-}
+namespace {
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  RankManager::rankList.reset();
+  RankManager::rankCapacity = 30;
+  RankManager::randomNames.clear();
+});
+}  // namespace

@@ -53,9 +53,6 @@ class RankManager : public Singleton<RankManager> {
   static void Save();
   static void RandomizeNames();
 
-  // Forgets the board, the names and the instance (tests).
-  static void ResetForTests();
-
  private:
   static void EnsureNames();
 };

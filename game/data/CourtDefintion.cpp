@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/data/DefinitionJson.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -15,14 +15,15 @@ struct GameEvent {
 
   GameEvent() = default;
   explicit GameEvent(std::string name) : EventName(std::move(name)) {}
-  GameEvent(int shots, int points, int perfects, int money, int longestStreak, int longestPerfects)
+  GameEvent(int matchShots, int matchPoints, int matchPerfects, int matchMoney, int matchLongestStreak,
+            int matchLongestPerfects)
       : EventName(kMatchStats),
-        shots(shots),
-        points(points),
-        perfects(perfects),
-        money(money),
-        longestStreak(longestStreak),
-        longestPerfects(longestPerfects) {}
+        shots(matchShots),
+        points(matchPoints),
+        perfects(matchPerfects),
+        money(matchMoney),
+        longestStreak(matchLongestStreak),
+        longestPerfects(matchLongestPerfects) {}
 
   static constexpr const char* kMatchStats = "3Points";
   static constexpr const char* kSave = "Save";

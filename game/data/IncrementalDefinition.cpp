@@ -9,8 +9,8 @@
 #include "game/data/DefinitionJson.h"
 #include "game/data/LevelAccount.h"
 #include "game/data/OfflineClock.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 int IncrementalDefinition::Price(float growth, int level) const {
   float factor = std::pow(1.0f + growth, static_cast<float>(level));

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/DefinitionJson.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 LevelProgressionDefinition LevelProgressionDefinition::FromJson(const nlohmann::json& j) {
   LevelProgressionDefinition def;

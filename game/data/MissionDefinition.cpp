@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/Localization.h"
 
 const GoalData* MissionData::GoalAt(int index) const {

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/core/EngineState.h"
+#include "platform/replay/ReplayHooks.h"
+
 namespace {
-std::function<std::int64_t()>& Override() {
-  static std::function<std::int64_t()> now;
-  return now;
-}
+struct Clock {
+  std::function<std::int64_t()> now;
+};
+std::function<std::int64_t()>& Override() { return EngineState::Get<Clock>().now; }
 }  // namespace
 
 std::int64_t OfflineClock::Now() {
@@ -16,11 +19,11 @@ std::int64_t OfflineClock::Now() {
   using namespace std::chrono;
   auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
       system_clock::now().time_since_epoch());
-  return kUnixEpoch + ticks.count();
+  // A recording keeps the reading; a replay gets the recorded one back.
+  return ReplayHooks::LocalClock(kUnixEpoch + ticks.count());
 }
 
 void OfflineClock::SetNowForTests(std::function<std::int64_t()> now) { Override() = std::move(now); }
-void OfflineClock::ResetForTests() { Override() = nullptr; }
 
 std::string OfflineClock::Format(std::int64_t fileTime) {
   std::int64_t unixSeconds = (fileTime - kUnixEpoch) / kTicksPerSecond;

@@ -16,7 +16,6 @@ class OfflineClock {
 
   static std::int64_t Now();
   static void SetNowForTests(std::function<std::int64_t()> now);
-  static void ResetForTests();
 
   static std::int64_t FromUnixSeconds(std::int64_t seconds) { return kUnixEpoch + seconds * kTicksPerSecond; }
   // "2026-12-23 05:30:00 UTC"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/controllers/ABTestController.h"
-#include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/gameplay/ClassicShotHooks.h"
 #include "game/gameplay/LevelShotHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -82,7 +82,7 @@ void BallLauncher::Launch(Rigidbody* shotBall, const Vector3& rotation, float ac
     if (effect) go->transform()->GetChild(0)->gameObject()->SetActive(true);
   }
 
-  if (HoopGameManager* manager = HoopGameManager::Instance()) manager->ShootAccrucy(accrucy, index, pressTime, go);
+  if (ClassicShotHooks* manager = ClassicShotHooks::Find()) manager->ShootAccrucy(accrucy, index, pressTime, go);
   if (LevelShotHooks* level = LevelShotHooks::Find()) level->ShowHint(accrucy, pressTime);
 }
 

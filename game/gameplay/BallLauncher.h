@@ -16,8 +16,7 @@ class BallLauncher : public ComponentT<BallLauncher> {
   struct LaunchData {
     Vector3 initialVelocity{0, 0, 0};
     float timeToTarget = 0.0f;
-    LaunchData(const Vector3& initialVelocity, float timeToTarget)
-        : initialVelocity(initialVelocity), timeToTarget(timeToTarget) {}
+    LaunchData(const Vector3& velocity, float seconds) : initialVelocity(velocity), timeToTarget(seconds) {}
   };
 
   Ref<Rigidbody> ball;      // ball of the latest launch

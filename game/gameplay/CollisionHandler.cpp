@@ -1,7 +1,7 @@
 #include "game/gameplay/CollisionHandler.h"
 
-#include "game/controllers/HoopGameManager.h"
+#include "game/gameplay/ClassicShotHooks.h"
 
 void CollisionHandler::OnCollisionEnter(Collision& /*collision*/) {
-  if (HoopGameManager* manager = HoopGameManager::Instance()) manager->PlaySound(collisionAudio);
+  if (ClassicShotHooks* manager = ClassicShotHooks::Find()) manager->PlaySound(collisionAudio);
 }

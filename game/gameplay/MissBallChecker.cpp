@@ -1,7 +1,7 @@
 #include "game/gameplay/MissBallChecker.h"
 
-#include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/gameplay/ClassicShotHooks.h"
 #include "game/gameplay/LevelShotHooks.h"
 #include "platform/physics/Collision.h"
 
@@ -10,7 +10,7 @@ void MissBallChecker::OnCollisionEnter(Collision& collision) {
   if (!BasketBall::IndexFromName(collision.name(), index)) return;  // not a ball
   if (LevelShotHooks* level = LevelShotHooks::Find())
     if (collision.CompareTag("playerBall")) level->MissBall(index);
-  HoopGameManager* manager = HoopGameManager::Instance();
+  ClassicShotHooks* manager = ClassicShotHooks::Find();
   if (!manager) return;
   // The manager counts only the first report of a ball still in flight.
   if (collision.CompareTag("playerBall"))

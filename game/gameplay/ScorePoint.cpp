@@ -1,8 +1,8 @@
 #include "game/gameplay/ScorePoint.h"
 
 #include "game/controllers/ABTestController.h"
-#include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/BasketBall.h"
+#include "game/gameplay/ClassicShotHooks.h"
 #include "game/gameplay/LevelShotHooks.h"
 #include "packages/vibrations/Vibrations.h"
 #include "platform/physics/Collider.h"
@@ -16,7 +16,7 @@ void ScorePoint::OnTriggerEnter(Collider& other) {
     level->AddScore(index);
     if (PlayerPrefs::GetInt("HapticActive", 1) == 1) Vibrations::Haptic(HapticTypes::HeavyImpact, false);
   }
-  HoopGameManager* manager = HoopGameManager::Instance();
+  ClassicShotHooks* manager = ClassicShotHooks::Find();
   if (!manager) return;
   // Every body but a player ball that drops through counts for the opponent.
   if (!other.CompareTag("playerBall")) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/controllers/HoopGameManager.h"
 #include "game/controllers/PlayerController.h"
+#include "game/gameplay/ClassicShotHooks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -30,7 +30,7 @@ void SwipeBallInput::OnEndMove(float _Pos) {
   if (minFlickSwipe > 0.0f && std::fabs(_Pos - startFlickPosition) < minFlickSwipe * height) return;
   // Compared in double: a swipe of exactly 0.4 s must not fail on float rounding.
   if (static_cast<double>(Time::time()) - static_cast<double>(startFlickTimer) > kMaxSwipeTime + 1e-5) {
-    if (HoopGameManager* manager = HoopGameManager::Instance()) manager->ShowTooSlow();
+    if (ClassicShotHooks* manager = ClassicShotHooks::Find()) manager->ShowTooSlow();
     return;
   }
   const float v = FlickOf(_Pos - startFlickPosition, height);

@@ -161,7 +161,7 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
     auto* reinforcement = rc->AddComponent<ReinforcementController>();
     GameObject* parent = Stretch(scene, "PraiseWords", canvas)->gameObject();
     for (const char* word : {"Nice!", "Great!", "Awesome!", "Splash!", "On fire!"}) {
-      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {640, 140}, Phrase(word), 100,
+      Text* t = Label(scene, word, parent->transform(), {0.5f, 0.5f}, {0, 180}, {560, 140}, Phrase(word), 100,
                       TextAnchor::MiddleCenter, kAccent, true);
       reinforcement->_positiveReinforcement.push_back(t->gameObject());
     }

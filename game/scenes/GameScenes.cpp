@@ -2,7 +2,6 @@
 
 #include "game/scenes/ClassicScene.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/RenderTestScene.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -20,6 +19,5 @@ void RegisterAll() {
     BuildLevels(s);
     MarkCloseControls(s);
   });
-  RenderTestScene::Register();
 }
 }  // namespace GameScenes

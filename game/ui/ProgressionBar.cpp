@@ -89,20 +89,20 @@ Sequence ProgressionBar::EnabledPointsCO(int numPoints, int maxPoints, float del
 }
 
 Sequence ProgressionBar::LevelUpCO() {
-  // 1. The dots in use go out from the last.
+  // The dots in use go out from the last.
   for (int i = maxProgression - 1; i >= 0; --i) {
     co_await Wait(0.05f);
     if (Image* dot = Point(i)) dot->gameObject()->SetActive(false);
     Rebuild();
   }
   co_await Wait(0.1f);
-  // 2.
+  // The next level's label hides and the dots reset.
   GameObject* nextHolder = Holder(_nextLeveltext.get());
   if (nextHolder) nextHolder->SetActive(false);
   Rebuild();
   ResetAllPoints();
   co_await Wait(0.2f);
-  // 3. The level number pops.
+  // The level number pops.
   GameObject* currentHolder = Holder(_currentLevelText.get());
   if (currentHolder && !holderScaleKnown_) {
     holderScale_ = currentHolder->transform()->localScale();
@@ -111,17 +111,17 @@ Sequence ProgressionBar::LevelUpCO() {
   if (currentHolder) Tweens::Scale(currentHolder->transform(), holderScale_ * 1.5f, 0.2f);
   if (Text* t = _currentLevelText.get()) t->text = std::to_string(currentLevel);
   co_await Wait(0.2f);
-  // 4.
+  // It shrinks back.
   if (GameObject* h = Holder(_currentLevelText.get())) Tweens::Scale(h->transform(), holderScale_, 0.2f);
   co_await Wait(0.2f);
-  // 5.
+  // The current label shows, with the next level's number set.
   if (GameObject* h = Holder(_currentLevelText.get())) h->SetActive(true);
   Rebuild();
   if (Text* t = _nextLeveltext.get()) t->text = std::to_string(nextLevel);
   co_await Wait(0.1f);
-  // 6.
+  // The next level's label shows.
   if (GameObject* h = Holder(_nextLeveltext.get())) h->SetActive(true);
-  // 7. The dots come back one by one.
+  // The dots come back one by one.
   for (int i = 0; i < maxProgression; ++i) {
     co_await Wait(0.05f);
     if (Image* dot = Point(i)) dot->gameObject()->SetActive(true);

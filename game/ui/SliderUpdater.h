@@ -1,5 +1,6 @@
 #pragma once
 #include "packages/tech/View.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Sequence.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -33,10 +34,6 @@ class SliderUpdater : public View<SliderUpdater> {
   bool counting() const { return isCounting; }
   bool vibrated() const { return hasVibrated; }
   static int TutorialCount() { return tutorialCount; }
-  static void ResetForTests() {
-    tutorialCount = 0;
-    SingletonMB<SliderUpdater>::ResetForTests();
-  }
 
  private:
   float max = 0.0f;
@@ -45,5 +42,6 @@ class SliderUpdater : public View<SliderUpdater> {
   bool isCounting = false;
   float pressTime = 0.0f;
   static inline int tutorialCount = 0;
+  [[maybe_unused]] static inline const bool restored_ = EngineState::AddRestore([] { tutorialCount = 0; });
   bool hasVibrated = false;
 };

@@ -7,18 +7,36 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 static_assert(sizeof(int) == 4, "the store keeps ints as System.Int32");
 
-std::optional<std::map<std::string, BinaryValue>> BinaryPrefs::s_DataToSave;
-std::set<std::string> BinaryPrefs::s_NotLoaded;
-std::set<std::string> BinaryPrefs::s_SaveFailed;
-bool BinaryPrefs::s_Subscribed = false;
-Event<bool>::Token BinaryPrefs::s_FocusToken = 0;
-Event<>::Token BinaryPrefs::s_QuitToken = 0;
+struct BinaryPrefs::State {
+  std::optional<std::map<std::string, BinaryValue>> dataToSave;
+  // Keys whose file is on disk but was not loaded (past the load limit, or not
+  // readable): they keep their file for the rest of the run, never written.
+  std::set<std::string> notLoaded;
+  std::set<std::string> saveFailed;
+  bool subscribed = false;
+  Event<bool>::Token focusToken = 0;
+  Event<>::Token quitToken = 0;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { Unsubscribe(); }
+  void Unsubscribe() {
+    if (!subscribed) return;
+    Application::focusChanged.Unsubscribe(focusToken);
+    Application::quitting.Unsubscribe(quitToken);
+    subscribed = false;
+  }
+};
+
+BinaryPrefs::State& BinaryPrefs::S() { return EngineState::Get<State>(); }
 
 namespace {
 
@@ -54,21 +72,19 @@ T GetAs(const BinaryValue* v, const T& defaultValue) {
 // ---------------------------------------------------------------- lifecycle
 
 void BinaryPrefs::Initialize() {
-  if (s_Subscribed) return;
-  s_FocusToken = Application::focusChanged.Subscribe([](bool hasFocus) { OnFocusChanged(hasFocus); });
-  s_QuitToken = Application::quitting.Subscribe([] { OnQuit(); });
-  s_Subscribed = true;
+  State& s = S();
+  if (s.subscribed) return;
+  s.focusToken = Application::focusChanged.Subscribe([](bool hasFocus) { OnFocusChanged(hasFocus); });
+  s.quitToken = Application::quitting.Subscribe([] { OnQuit(); });
+  s.subscribed = true;
 }
 
-void BinaryPrefs::ResetForTests() {
-  if (s_Subscribed) {
-    Application::focusChanged.Unsubscribe(s_FocusToken);
-    Application::quitting.Unsubscribe(s_QuitToken);
-  }
-  s_Subscribed = false;
-  s_DataToSave.reset();
-  s_NotLoaded.clear();
-  s_SaveFailed.clear();
+void BinaryPrefs::DropUnsaved() {
+  State& s = S();
+  s.Unsubscribe();
+  s.dataToSave.reset();
+  s.notLoaded.clear();
+  s.saveFailed.clear();
 }
 
 void BinaryPrefs::OnFocusChanged(bool hasFocus) {
@@ -79,7 +95,7 @@ void BinaryPrefs::OnFocusChanged(bool hasFocus) {
 
 void BinaryPrefs::OnQuit() {
   // Without a table nothing was set since the last flush.
-  if (!s_DataToSave || s_DataToSave->empty()) return;
+  if (!S().dataToSave || S().dataToSave->empty()) return;
   Flush();
 }
 
@@ -90,23 +106,23 @@ void BinaryPrefs::ForceSave() {
 }
 
 void BinaryPrefs::Flush() {
-  if (!s_DataToSave) return;
+  if (!S().dataToSave) return;
   bool allWritten = true;
-  for (const auto& [key, value] : *s_DataToSave) {
-    if (s_NotLoaded.count(key)) {
-      s_SaveFailed.insert(key);
+  for (const auto& [key, value] : *S().dataToSave) {
+    if (S().notLoaded.count(key)) {
+      S().saveFailed.insert(key);
       continue;  // its file was not loaded: the value stays in memory only
     }
     if (BinaryUtility::BinaryProcessSet(key, value)) {
-      s_SaveFailed.erase(key);
+      S().saveFailed.erase(key);
     } else {
-      s_SaveFailed.insert(key);
+      S().saveFailed.insert(key);
       allWritten = false;
     }
   }
-  if (!s_DataToSave->empty()) BinaryUtility::SyncDirectory();
+  if (!S().dataToSave->empty()) BinaryUtility::SyncDirectory();
   if (allWritten) {
-    s_DataToSave.reset();
+    S().dataToSave.reset();
   } else {
     Log::Error("BinaryPrefs: some values could not be saved; they stay in memory and the next save tries again");
   }
@@ -115,8 +131,8 @@ void BinaryPrefs::Flush() {
 // ---------------------------------------------------------------- the table
 
 std::map<std::string, BinaryValue>& BinaryPrefs::Table() {
-  if (!s_DataToSave) GetAll();
-  return *s_DataToSave;
+  if (!S().dataToSave) GetAll();
+  return *S().dataToSave;
 }
 
 void BinaryPrefs::GetAll() {
@@ -136,7 +152,7 @@ void BinaryPrefs::GetAll() {
       Log::Warning("BinaryPrefs: ignoring " + path + ": " + BinaryUtility::QuoteKey(key) + " is not a valid key");
       continue;
     }
-    if (s_NotLoaded.count(key)) continue;
+    if (S().notLoaded.count(key)) continue;
     if (++files > kMaxLoadedFiles || bytes >= kMaxLoadedBytes) {
       if (!overLimit)
         Log::Error("BinaryPrefs: the value files in " + dir + " exceed " + std::to_string(kMaxLoadedFiles) +
@@ -144,18 +160,18 @@ void BinaryPrefs::GetAll() {
                    " bytes; the rest are not loaded and are not written this run");
       overLimit = true;
       // Only names from here on: the directory is bounded by the listing cap.
-      if (s_NotLoaded.size() < kMaxNotLoaded) s_NotLoaded.insert(key);
+      if (S().notLoaded.size() < kMaxNotLoaded) S().notLoaded.insert(key);
       continue;
     }
     std::size_t size = 0;
     bool unreadable = false;
     if (std::optional<BinaryValue> value = BinaryUtility::ReadValueFile(path, &size, &unreadable))
       table[key] = std::move(*value);
-    else if (unreadable && s_NotLoaded.size() < kMaxNotLoaded)
-      s_NotLoaded.insert(key);  // a link, a FIFO, a folder, no permission: never written over
+    else if (unreadable && S().notLoaded.size() < kMaxNotLoaded)
+      S().notLoaded.insert(key);  // a link, a FIFO, a folder, no permission: never written over
     bytes += size;
   }
-  s_DataToSave = std::move(table);
+  S().dataToSave = std::move(table);
 }
 
 void BinaryPrefs::Put(const std::string& key, BinaryValue value, const char* operation) {
@@ -172,7 +188,7 @@ const BinaryValue* BinaryPrefs::Lookup(const std::string& key, const char* opera
   return it == table.end() ? nullptr : &it->second;
 }
 
-bool BinaryPrefs::LastSaveFailed(const std::string& key) { return s_SaveFailed.count(key) > 0; }
+bool BinaryPrefs::LastSaveFailed(const std::string& key) { return S().saveFailed.count(key) > 0; }
 
 void BinaryPrefs::TypeMismatch() { Log::Error("The type saved on this key doesn't match."); }
 void BinaryPrefs::NotSerializable() { Log::Error("You're class must be serializable to be saved"); }
@@ -213,16 +229,16 @@ bool BinaryPrefs::HasKey(const std::string& key, bool hardCheck) {
 void BinaryPrefs::DeleteKey(const std::string& key) {
   Initialize();
   if (!BinaryUtility::CheckKey(key, "DeleteKey")) return;
-  if (s_NotLoaded.count(key)) {
+  if (S().notLoaded.count(key)) {
     Log::Error("BinaryPrefs.DeleteKey: " + BinaryUtility::QuoteKey(key) + " was not loaded; its file is left as it is");
-    if (s_DataToSave) s_DataToSave->erase(key);
+    if (S().dataToSave) S().dataToSave->erase(key);
     return;
   }
   const std::string path = BinaryUtility::GetFilePathFromKey(key);
   if (Exists(path) && ::unlink(path.c_str()) != 0)
     Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   Files::RemoveStaleTemporaries(path);  // leftovers of an interrupted save, if any
-  if (s_DataToSave) s_DataToSave->erase(key);
+  if (S().dataToSave) S().dataToSave->erase(key);
 }
 
 void BinaryPrefs::DeleteAll() {
@@ -243,8 +259,8 @@ void BinaryPrefs::DeleteAll() {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
     if (::unlink(path.c_str()) != 0) Log::Error("BinaryPrefs: cannot delete " + path + ": " + std::strerror(errno));
   }
-  s_DataToSave.emplace();
-  s_NotLoaded.clear();
-  s_SaveFailed.clear();
+  S().dataToSave.emplace();
+  S().notLoaded.clear();
+  S().saveFailed.clear();
   Log::Info("Binary Prefs deleted");
 }

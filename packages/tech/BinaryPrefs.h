@@ -71,10 +71,10 @@ class BinaryPrefs {
   // Every operation does it on first use; the application may call it at start-up.
   static void Initialize();
 
-  // Back to the start-up state without touching the disk: the table is
-  // dropped (unsaved values are lost) and the notifications are unsubscribed
-  // (the next use subscribes again). For tests and benchmarks.
-  static void ResetForTests();
+  // Back to the start-up state without touching the disk, as a restart
+  // would: the table is dropped (unsaved values are lost) and the
+  // notifications are unsubscribed (the next use subscribes again).
+  static void DropUnsaved();
 
  private:
   static void OnFocusChanged(bool hasFocus);
@@ -89,12 +89,7 @@ class BinaryPrefs {
   static void TypeMismatch();
   static void NotSerializable();
 
-  static std::optional<std::map<std::string, BinaryValue>> s_DataToSave;
-  // Keys whose file is on disk but was not loaded (past the load limit, or not
-  // readable): they keep their file for the rest of the run, never written.
-  static std::set<std::string> s_NotLoaded;
-  static std::set<std::string> s_SaveFailed;
-  static bool s_Subscribed;
-  static Event<bool>::Token s_FocusToken;
-  static Event<>::Token s_QuitToken;
+  // The store's part of the engine state.
+  struct State;
+  static State& S();
 };

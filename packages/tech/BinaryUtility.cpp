@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace {

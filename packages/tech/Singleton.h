@@ -3,6 +3,7 @@
 
 #include "packages/tech/TypeName.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 
 // A lighter single instance: registers itself when created (a later one
@@ -11,17 +12,16 @@ template <typename T>
 class Singleton : public Behaviour {
  public:
   static T* Instance() {
-    if (T* live = instance.get()) return live;
+    if (T* live = Slot().instance.get()) return live;
     GameObject* go = GameObject::Create(BareTypeName<T>());
     if (!go) return nullptr;
     T* t = go->AddComponent<T>();
-    instance = t;  // Awake has stored it already when the object is active
+    Slot().instance = t;  // Awake has stored it already when the object is active
     return t;
   }
-  static T* Peek() { return instance.get(); }
-  static void ResetForTests() { instance = nullptr; }
+  static T* Peek() { return Slot().instance.get(); }
 
-  void Awake() override { instance = static_cast<T*>(this); }
+  void Awake() override { Slot().instance = static_cast<T*>(this); }
 
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
@@ -32,5 +32,8 @@ class Singleton : public Behaviour {
   Singleton(const Singleton& other) : Behaviour(other) {}
 
  private:
-  static inline Ref<T> instance;
+  struct Registered {
+    Ref<T> instance;
+  };
+  static Registered& Slot() { return EngineState::Get<Registered>(); }
 };

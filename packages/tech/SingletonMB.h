@@ -4,6 +4,7 @@
 
 #include "packages/tech/TypeName.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -16,14 +17,15 @@ class SingletonMB : public Behaviour {
   // The live instance of T in the loaded scene, or null. Never creates one.
   static T* Instance() {
     std::lock_guard<std::mutex> guard(_lock);
-    if (T* live = _instance.get()) return live;
+    Registered& slot = Slot();
+    if (T* live = slot.instance.get()) return live;
     Scene* scene = SceneManager::GetActiveScene();
     if (!scene) return nullptr;
     auto all = scene->FindObjectsOfType<T>();
-    _instance = all.empty() ? nullptr : all.front();
+    slot.instance = all.empty() ? nullptr : all.front();
     if (all.size() >= 2)
       Log::Warning("There is more than one manager of this type in this scene : " + BareTypeName<T>());
-    return _instance.get();
+    return slot.instance.get();
   }
 
   // Sets the active flag of the object that carries the instance.
@@ -31,14 +33,9 @@ class SingletonMB : public Behaviour {
     if (T* t = Instance()) t->gameObject()->SetActive(active);
   }
 
-  static bool isQuitting() { return _isQuitting; }
-  static void ResetForTests() {
-    std::lock_guard<std::mutex> guard(_lock);
-    _instance = nullptr;
-    _isQuitting = false;
-  }
+  static bool isQuitting() { return Slot().isQuitting; }
 
-  void OnApplicationQuit() override { _isQuitting = true; }
+  void OnApplicationQuit() override { Slot().isQuitting = true; }
   void OnDestroy() override { OnDestroySpecific(); }
   // Hook for derived classes, called when the object is destroyed.
   virtual void OnDestroySpecific() {}
@@ -52,7 +49,10 @@ class SingletonMB : public Behaviour {
   SingletonMB(const SingletonMB& other) : Behaviour(other) {}
 
  private:
-  static inline Ref<T> _instance;
+  struct Registered {
+    Ref<T> instance;
+    bool isQuitting = false;
+  };
+  static Registered& Slot() { return EngineState::Get<Registered>(); }
   static inline std::mutex _lock;
-  static inline bool _isQuitting = false;
 };

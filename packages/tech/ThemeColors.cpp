@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 bool ReadColor(const nlohmann::json& j, const char* field, Color& out, const std::string& name) {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -24,10 +25,17 @@ struct State {
   bool built = false;
   Waveform success, warning, failure, light, medium, heavy;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
+
+[[maybe_unused]] const bool kSettingsRestored = EngineState::AddRestore([] {
+  Vibrations::canVibrate = true;
+  Vibrations::LightDuration = 20;
+  Vibrations::MediumDuration = 40;
+  Vibrations::HeavyDuration = 80;
+  Vibrations::LightAmplitude = 40;
+  Vibrations::MediumAmplitude = 120;
+  Vibrations::HeavyAmplitude = 255;
+});
 
 // Built once from the durations and strengths as they are at first use.
 void BuildWaveforms() {
@@ -193,14 +201,3 @@ void Vibrations::UseAndroid(std::shared_ptr<AndroidVibratorApi> api) {
 }
 const std::vector<Vibrations::Record>& Vibrations::Recorded() { return S().recorded; }
 void Vibrations::ClearRecorded() { S().recorded.clear(); }
-
-void Vibrations::ResetForTests() {
-  S() = State{};
-  canVibrate = true;
-  LightDuration = 20;
-  MediumDuration = 40;
-  HeavyDuration = 80;
-  LightAmplitude = 40;
-  MediumAmplitude = 120;
-  HeavyAmplitude = 255;
-}

@@ -47,7 +47,6 @@ class Vibrations {
   // What Haptic() was asked for while the recorder is the backend.
   static const std::vector<Record>& Recorded();
   static void ClearRecorded();
-  static void ResetForTests();
 
   // Parses an API level out of an operating-system text; -1 when there is none.
   static int ParseApiLevel(const std::string& osText);

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vcam/CameraBrain.h"
 
 void Runtime::Init() {
@@ -16,14 +17,7 @@ void Runtime::Init() {
   TweenManager::Install();
   Physics::Install();
   CameraBrain::Install();
+  UISystem::Install();
   Renderer::InstallHooks();
   // Systems add their hooks here.
-}
-
-void Runtime::ResetForTests() {
-  Init();
-  Engine::ResetForTests();
-  Input::ResetForTests();
-  TweenManager::ResetForTests();
-  Physics::ResetForTests();
 }

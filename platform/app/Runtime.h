@@ -5,6 +5,4 @@
 class Runtime {
  public:
   static void Init();
-  // Clean state for a test: no scene, fresh clock and input, systems kept.
-  static void ResetForTests();
 };

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 
 void WebStorage::Install() {
   Files::SetChangeListener([] { Save(); });

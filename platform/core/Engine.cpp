@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
@@ -87,11 +87,4 @@ void Engine::Quit() {
   if (Application::isQuitting()) return;
   if (Scene* scene = SceneManager::GetActiveScene()) scene->BroadcastQuit();
   Application::NotifyQuit();
-}
-
-void Engine::ResetForTests() {
-  SceneManager::ResetForTests();
-  SequenceRunner::ResetForTests();
-  Time::ResetForTests();
-  Application::ResetForTests();
 }

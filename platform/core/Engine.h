@@ -21,7 +21,4 @@ class Engine {
   // Focus and quit, forwarded to the application services and the scene.
   static void SetFocus(bool hasFocus);
   static void Quit();
-
-  // Back to a clean clock, no scene, no sequences (tests). Hooks stay.
-  static void ResetForTests();
 };

@@ -2,15 +2,18 @@
 
 #include <cstdio>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 void DefaultSink(LogLevel level, const std::string& message) {
   const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
   std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
 }
-Log::Sink& CurrentSink() {
-  static Log::Sink sink = DefaultSink;
-  return sink;
-}
+struct Output {
+  Log::Sink sink = DefaultSink;
+};
+Log::Sink& CurrentSink() { return EngineState::Get<Output>().sink; }
+// A setting from the command line, kept across engine resets.
 bool& VerboseFlag() {
   static bool verbose = true;
   return verbose;

@@ -1,12 +1,16 @@
 #include "platform/core/Random.h"
 
 #include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/core/EngineState.h"
 
 namespace {
-std::mt19937& Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
-}
+struct Generator {
+  std::mt19937 engine{12345u};
+};
+std::mt19937& Engine() { return EngineState::Get<Generator>().engine; }
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }
@@ -25,3 +29,14 @@ float Random::Range(float lo, float hi) {
 }
 
 float Random::value() { return Range(0.0f, 1.0f); }
+
+std::uint64_t Random::Fingerprint() {
+  std::ostringstream state;
+  state << Engine();
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : state.str()) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}

@@ -8,4 +8,6 @@ class Random {
   static int Range(int minInclusive, int maxExclusive);
   static float Range(float minInclusive, float maxInclusive);
   static float value();  // [0, 1]
+  // A hash of the generator's whole state (replays compare it).
+  static std::uint64_t Fingerprint();
 };

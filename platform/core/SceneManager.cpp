@@ -1,26 +1,24 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
-#include "platform/core/Sequence.h"
 
 namespace {
 struct Registered {
   std::string name;
   SceneManager::Builder builder;
 };
-struct State {
-  std::vector<Registered> registry;
+struct Loaded {
   std::unique_ptr<Scene> active;
   bool pending = false;
   std::string pendingName;
 };
-// Never destroyed: a scene left loaded at exit would otherwise be torn down
-// after the class-wide state its objects unsubscribe from. Run ends unload
-// the scene themselves.
-State& S() {
-  static State* s = new State;
-  return *s;
+// Wiring, kept across engine resets: the scenes the program knows.
+std::vector<Registered>& Registry() {
+  static auto* registry = new std::vector<Registered>;
+  return *registry;
 }
+Loaded& L() { return EngineState::Get<Loaded>(); }
 }  // namespace
 
 Event<Scene&>& SceneManager::sceneLoaded() {
@@ -29,7 +27,7 @@ Event<Scene&>& SceneManager::sceneLoaded() {
 }
 
 int SceneManager::RegisterScene(const std::string& name, Builder builder) {
-  auto& reg = S().registry;
+  auto& reg = Registry();
   for (std::size_t i = 0; i < reg.size(); ++i) {
     if (reg[i].name == name) {
       reg[i].builder = std::move(builder);
@@ -41,15 +39,15 @@ int SceneManager::RegisterScene(const std::string& name, Builder builder) {
 }
 
 bool SceneManager::HasScene(const std::string& name) {
-  for (auto& r : S().registry)
+  for (auto& r : Registry())
     if (r.name == name) return true;
   return false;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().registry.size()); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
 
 std::string SceneManager::SceneNameAt(int index) {
-  auto& reg = S().registry;
+  auto& reg = Registry();
   if (index < 0 || index >= static_cast<int>(reg.size())) return {};
   return reg[static_cast<std::size_t>(index)].name;
 }
@@ -59,8 +57,8 @@ void SceneManager::LoadScene(const std::string& name) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return;
   }
-  S().pending = true;
-  S().pendingName = name;
+  L().pending = true;
+  L().pendingName = name;
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -73,51 +71,46 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  auto& s = S();
+  auto& registry = Registry();
   int index = -1;
-  for (std::size_t i = 0; i < s.registry.size(); ++i)
-    if (s.registry[i].name == name) index = static_cast<int>(i);
+  for (std::size_t i = 0; i < registry.size(); ++i)
+    if (registry[i].name == name) index = static_cast<int>(i);
   if (index < 0) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
   }
   UnloadActiveScene();
-  s.active = std::make_unique<Scene>(name, index);
-  Scene& scene = *s.active;
+  L().active = std::make_unique<Scene>(name, index);
+  Scene& scene = *L().active;
   scene.BeginBuild();
-  Builder builder = s.registry[static_cast<std::size_t>(index)].builder;  // the builder may re-register
+  Builder builder = registry[static_cast<std::size_t>(index)].builder;  // the builder may re-register
   if (builder) builder(scene);
   scene.EndBuild();
   sceneLoaded().Invoke(scene);
   return true;
 }
 
-Scene* SceneManager::GetActiveScene() { return S().active.get(); }
+Scene* SceneManager::GetActiveScene() { return L().active.get(); }
 
 Scene* SceneManager::CreateEmptyScene(const std::string& name) {
   UnloadActiveScene();
-  S().active = std::make_unique<Scene>(name, -1);
-  return S().active.get();
+  L().active = std::make_unique<Scene>(name, -1);
+  return L().active.get();
 }
 
-bool SceneManager::hasPendingLoad() { return S().pending; }
+bool SceneManager::hasPendingLoad() { return L().pending; }
 
 bool SceneManager::ProcessPendingLoad() {
-  if (!S().pending) return false;
-  S().pending = false;
-  return LoadSceneNow(S().pendingName);
+  if (!L().pending) return false;
+  L().pending = false;
+  return LoadSceneNow(L().pendingName);
 }
 
 void SceneManager::UnloadActiveScene() {
-  auto& s = S();
-  if (!s.active) return;
+  auto& loaded = L();
+  if (!loaded.active) return;
   // Keep the scene reachable while its objects are torn down.
-  s.active->Clear();
-  s.active.reset();
-}
-
-void SceneManager::ResetForTests() {
-  UnloadActiveScene();
-  S().pending = false;
-  SequenceRunner::ResetForTests();
+  loaded.active->Clear();
+  loaded.active.reset();
+  EngineState::ResetScene();
 }

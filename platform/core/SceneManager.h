@@ -33,8 +33,6 @@ class SceneManager {
   static void UnloadActiveScene();
   // Raised after a scene has been built and activated.
   static Event<Scene&>& sceneLoaded();
-
-  static void ResetForTests();  // unloads; keeps the registrations
 };
 
 // Lookups in the loaded scene (active objects only).

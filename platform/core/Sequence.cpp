@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -54,12 +55,14 @@ struct Entry {
   bool stopRequested = false;
 };
 
-// Never destroyed: scenes still alive at exit stop their behaviours'
-// sequences from their own static destructors, after this one would be gone.
-std::map<std::uint64_t, Entry>& Entries() {
-  static auto* entries = new std::map<std::uint64_t, Entry>;
-  return *entries;
-}
+struct Running {
+  std::map<std::uint64_t, Entry> entries;
+  Running() = default;
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running();
+};
+std::map<std::uint64_t, Entry>& Entries() { return EngineState::Get<Running>().entries; }
 std::uint64_t& LastId() {
   static std::uint64_t id = 0;
   return id;
@@ -119,6 +122,10 @@ bool Advance(Entry& e) {
     parent.promise().kind = Sequence::WaitKind::None;
     h.destroy();
   }
+}
+
+Running::~Running() {
+  for (auto& [id, e] : entries) DestroyChain(e.root);
 }
 
 void Finish(std::uint64_t id) {
@@ -190,9 +197,3 @@ void SequenceRunner::Tick() {
 }
 
 int SequenceRunner::Count() { return static_cast<int>(Entries().size()); }
-
-void SequenceRunner::ResetForTests() {
-  std::vector<std::uint64_t> ids;
-  for (auto& [id, e] : Entries()) ids.push_back(id);
-  for (auto id : ids) Finish(id);
-}

@@ -105,5 +105,4 @@ class SequenceRunner {
   static bool IsRunning(const SequenceHandle& handle);
   static void Tick();
   static int Count();
-  static void ResetForTests();
 };

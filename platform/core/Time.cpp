@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 // Physics step, picked with tools/step_measure (perfect launch, gravity −18,
 // apex 3 m, shots from 5–7 m; the physics layer compensates the half-step bias):
@@ -25,10 +27,7 @@ struct State {
   int stepsThisFrame = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 }  // namespace
 
 float Time::deltaTime() { return S().inFixed ? S().fixedDelta : S().delta; }
@@ -72,9 +71,3 @@ bool Time::NextFixedStep() {
 }
 
 void Time::EndFixedSteps() { S().inFixed = false; }
-
-void Time::ResetForTests() {
-  auto start = S().start;
-  S() = State{};
-  S().start = start;
-}

@@ -22,5 +22,4 @@ class Time {
   static void BeginFrame(float unscaledDelta);
   static bool NextFixedStep();  // advances fixedTime if a step is due
   static void EndFixedSteps();
-  static void ResetForTests();
 };

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 struct State {
   bool held = false, down = false, up = false;
   Vector2 position{0, 0};
   std::vector<PointerEvent> queued;
   std::shared_ptr<InputSource> source;
+  Input::FrameFilter filter;
   int width = 540, height = 960;
   float dpi = 160.0f;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 void Apply(const PointerEvent& e) {
   auto& s = S();
   s.position = e.position;
@@ -69,17 +69,12 @@ void Input::BeginFrame(float now) {
   std::vector<PointerEvent> events;
   events.swap(s.queued);
   if (s.source) s.source->Poll(now, events);
+  if (s.filter) s.filter(events);
   // A press and a release in the same frame both count (a quick tap).
   for (auto& e : events) Apply(e);
 }
 
-void Input::ResetForTests() {
-  auto& s = S();
-  int w = s.width, h = s.height;
-  s = State{};
-  s.width = w;
-  s.height = h;
-}
+void Input::SetFrameFilter(FrameFilter filter) { S().filter = std::move(filter); }
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

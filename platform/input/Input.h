@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,10 @@ class Input {
   // Called once a frame by the loop: clears the per-frame flags, polls the source
   // and applies the queued events.
   static void BeginFrame(float now);
-  static void ResetForTests();
+  // Sees, and may replace, each frame's events after polling and before they
+  // apply: a recording keeps what the game saw, a replay feeds it back.
+  using FrameFilter = std::function<void(std::vector<PointerEvent>&)>;
+  static void SetFrameFilter(FrameFilter filter);
 };
 
 // The window (or the headless virtual screen) in pixels.

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
@@ -10,14 +11,17 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-bool gCompensation = true;
+struct Settings {
+  bool compensation = true;
+};
+bool& Compensation() { return EngineState::Get<Settings>().compensation; }
 }  // namespace
 
 Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::set_gravity(const Vector3& g) { PhysicsWorld::Get().set_gravity(g); }
 
-bool Physics::halfStepCompensation() { return gCompensation; }
-void Physics::set_halfStepCompensation(bool on) { gCompensation = on; }
+bool Physics::halfStepCompensation() { return Compensation(); }
+void Physics::set_halfStepCompensation(bool on) { Compensation() = on; }
 
 int Physics::bodyCount() { return PhysicsWorld::Get().entryCount(); }
 
@@ -49,9 +53,4 @@ void Physics::Install() {
   if (done) return;
   done = true;
   Engine::AddHook(Engine::Stage::FixedStep, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
-}
-
-void Physics::ResetForTests() {
-  gCompensation = true;
-  PhysicsWorld::Get().Reset();
 }

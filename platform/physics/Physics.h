@@ -38,6 +38,4 @@ class Physics {
 
   // Hooks the world step into the engine's fixed step. Called once at start-up.
   static void Install();
-  // Default gravity, compensation on, contact state cleared.
-  static void ResetForTests();
 };

@@ -7,6 +7,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletConvert.h"
@@ -75,10 +76,7 @@ class ClothBackend {
   btSoftBodyWorldInfo& info() { return world.getWorldInfo(); }
 };
 
-PhysicsWorld& PhysicsWorld::Get() {
-  static PhysicsWorld world;
-  return world;
-}
+PhysicsWorld& PhysicsWorld::Get() { return EngineState::Get<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() { gContactAddedCallback = CombineMaterials; }
 

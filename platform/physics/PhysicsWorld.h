@@ -53,8 +53,12 @@ struct PhysicsEntry {
 
 class PhysicsWorld {
  public:
+  // The engine state's world.
   static PhysicsWorld& Get();
+  PhysicsWorld();
   ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
@@ -91,7 +95,6 @@ class PhysicsWorld {
   static void PoseOf(const Transform* t, const Vector3& localOffset, Vector3& pos, Quaternion& rot);
 
  private:
-  PhysicsWorld();
   PhysicsEntry* CreateStaticEntry(Collider* c);
   PhysicsEntry* CreateBodyEntry(Rigidbody* rb);
   void DestroyEntry(PhysicsEntry* e);

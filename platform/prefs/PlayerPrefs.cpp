@@ -8,8 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 using nlohmann::json;
@@ -26,11 +27,15 @@ struct Store {
   std::map<std::string, Value> values;
   bool subscribed = false;
   Event<>::Token quitToken = 0;
+
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() {
+    if (subscribed) Application::quitting.Unsubscribe(quitToken);
+  }
 };
-Store& S() {
-  static Store s;
-  return s;
-}
+Store& S() { return EngineState::Get<Store>(); }
 
 bool FitsInt(const json& v) {
   if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
@@ -177,8 +182,12 @@ bool PlayerPrefs::Save() {
 
 std::string PlayerPrefs::filePath() { return Application::persistentDataPath() + "/prefs.json"; }
 
-void PlayerPrefs::ResetForTests() {
+void PlayerPrefs::DropUnsaved() {
   Store& s = S();
   if (s.subscribed) Application::quitting.Unsubscribe(s.quitToken);
-  s = Store{};
+  s.subscribed = false;
+  s.loaded = false;
+  s.dirty = false;
+  s.path.clear();
+  s.values.clear();
 }

@@ -28,5 +28,5 @@ class PlayerPrefs {
 
   // Forgets the in-memory state without saving, as a restart would; the next
   // access reads the file again.
-  static void ResetForTests();
+  static void DropUnsaved();
 };

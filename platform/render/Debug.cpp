@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.h"
 #include "platform/core/Time.h"
 
 namespace {
-std::vector<Debug::Line>& L() {
-  static std::vector<Debug::Line> lines;
-  return lines;
-}
+struct Lines {
+  std::vector<Debug::Line> lines;
+};
+std::vector<Debug::Line>& L() { return EngineState::Get<Lines>().lines; }
 }  // namespace
 
 void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration, float width) {

@@ -4,7 +4,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 
 class Material;
 class Mesh;

@@ -11,6 +11,7 @@ BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DEFINE)
 
 namespace {
 bool loaded = false;
+std::uint64_t contextSerial = 0;
 }
 
 bool Load(void* (*getProc)(const char*)) {
@@ -24,10 +25,12 @@ bool Load(void* (*getProc)(const char*)) {
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_LOAD)
 #undef BACKSPIN_GL_LOAD
   loaded = ok;
+  if (ok) ++contextSerial;
   return ok;
 }
 
 bool Loaded() { return loaded; }
+std::uint64_t ContextSerial() { return contextSerial; }
 
 void Unload() {
 #define BACKSPIN_GL_CLEAR(type, name) name = nullptr;

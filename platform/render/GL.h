@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The OpenGL functions the renderer uses, loaded at run time from the context
 // (SDL_GL_GetProcAddress), so that the same code runs on a desktop GL 3.3 core
 // context, EGL surfaceless and GLES 3. Only calls that GLES 3.0 also has.
@@ -94,6 +95,9 @@ BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DECLARE)
 // Loads every function through `getProc`; false (and a log line) if any is missing.
 bool Load(void* (*getProc)(const char*));
 bool Loaded();
+// A serial number of the loaded context, new with every Load: GL names made
+// under another context mean nothing (or another object) in this one.
+std::uint64_t ContextSerial();
 // Forgets the functions (the context is gone).
 void Unload();
 }  // namespace gl

@@ -261,6 +261,11 @@ void GLBackend::Locate(Program& p) {
 
 bool GLBackend::Upload(const Mesh& m) {
   auto& g = m.gpu;
+  if (g.context != gl::ContextSerial()) {
+    // Drawn under an earlier context (an earlier window): its names are gone.
+    g = {};
+    g.context = gl::ContextSerial();
+  }
   if (g.vao && g.version == m.version()) return g.indexCount > 0;
   if (!m.Valid()) {
     if (g.version != m.version()) Log::Warning("Mesh " + m.name + " has indices out of range; not drawn");
@@ -301,6 +306,12 @@ void GLBackend::Bind(const Texture* t, int unit) {
   if (!t) t = Texture::White().get();
   auto* tex = const_cast<Texture*>(t);
   gl::ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  if (tex->gpuContext != gl::ContextSerial()) {
+    // Uploaded under an earlier context (an earlier window): its name is gone.
+    tex->gpuId = 0;
+    tex->gpuVersion = ~0ull;
+    tex->gpuContext = gl::ContextSerial();
+  }
   if (!tex->gpuId) gl::GenTextures(1, &tex->gpuId);
   gl::BindTexture(GL_TEXTURE_2D, tex->gpuId);
   if (tex->gpuVersion == tex->version()) return;

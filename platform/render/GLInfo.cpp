@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/StderrCapture.h"
+#include "platform/render/DriverModules.h"
 #include "platform/render/VideoStart.h"
 
 namespace {
@@ -30,6 +31,7 @@ std::string ProbeGLDriver() {
     context = SDL_GL_CreateContext(window);
   }
   if (context) {
+    KeepGraphicsDriversLoaded();  // under ASan: lets the leak check at exit name the driver
     SDL_GL_MakeCurrent(window, context);
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     out = Read(get, kGLVersion);

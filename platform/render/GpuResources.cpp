@@ -13,7 +13,7 @@ Queue& Q() {
 }  // namespace
 
 void GpuResources::ReleaseMesh(Mesh::Gpu& gpu) {
-  if (!gl::Loaded()) {
+  if (!gl::Loaded() || gpu.context != gl::ContextSerial()) {
     gpu = {};
     return;
   }
@@ -23,8 +23,8 @@ void GpuResources::ReleaseMesh(Mesh::Gpu& gpu) {
   gpu = {};
 }
 
-void GpuResources::ReleaseTexture(unsigned& id) {
-  if (id && gl::Loaded()) Q().textures.push_back(id);
+void GpuResources::ReleaseTexture(unsigned& id, std::uint64_t context) {
+  if (id && gl::Loaded() && context == gl::ContextSerial()) Q().textures.push_back(id);
   id = 0;
 }
 

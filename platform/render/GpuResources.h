@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -8,8 +9,10 @@
 // destructor, which may run without a context).
 class GpuResources {
  public:
+  // Names of another context than the loaded one are dropped, never deleted
+  // (they may name a live object of the current context).
   static void ReleaseMesh(Mesh::Gpu& gpu);
-  static void ReleaseTexture(unsigned& id);
+  static void ReleaseTexture(unsigned& id, std::uint64_t context);
   // Deletes what was queued (renderer, with a current context).
   static void Flush();
   // The context went away: everything GL-side is gone already.

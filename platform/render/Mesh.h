@@ -64,6 +64,7 @@ class Mesh {
   // GPU objects, owned by the renderer (zero when never drawn).
   struct Gpu {
     unsigned vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t context = 0;  // the GL context the names belong to
     std::uint64_t version = ~0ull;
     int indexCount = 0;
     std::size_t capacityVertices = 0, capacityIndices = 0;

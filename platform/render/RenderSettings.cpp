@@ -1,5 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/core/EngineState.h"
+
 Color RenderSettings::ambientSkyColor = Color::Hex(0xB8D4F0);
 Color RenderSettings::ambientGroundColor = Color::Hex(0x6B5A4A);
 float RenderSettings::ambientIntensity = 0.55f;
@@ -21,6 +23,10 @@ std::shared_ptr<Material> RenderSettings::DefaultSky() {
   m->SetFloat("_Clouds", 0.5f);
   return m;
 }
+
+namespace {
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { RenderSettings::Reset(); });
+}  // namespace
 
 void RenderSettings::Reset() {
   skybox() = DefaultSky();

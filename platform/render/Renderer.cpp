@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -20,12 +21,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Graphic.h"
 
 float Renderer::shadowDistance = 24.0f;
 
 namespace {
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { Renderer::shadowDistance = 24.0f; });
+
 struct State {
   GLBackend backend;
   FrameData frame;
@@ -37,6 +38,10 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+Renderer::OverlaySource& Overlay() {
+  static Renderer::OverlaySource source;
+  return source;
 }
 
 const Material& DefaultMaterial() {
@@ -206,12 +211,12 @@ void Renderer::set_drawing(bool on) { S().drawing = on; }
 bool Renderer::drawing() { return S().drawing; }
 const Renderer::Stats& Renderer::stats() { return S().stats; }
 
+void Renderer::SetOverlaySource(OverlaySource source) { Overlay() = std::move(source); }
+
 void Renderer::InstallHooks() {
   auto& s = S();
   if (s.hooks) return;
   s.hooks = true;
-  // Widgets see the pointer right after the input poll, before any Update.
-  Engine::AddHook(Engine::Stage::Input, [] { EventSystem::Process(); }, 100);
   Engine::AddHook(Engine::Stage::Render, [] {
     if (S().ready && S().drawing) RenderFrame();
   });
@@ -219,7 +224,6 @@ void Renderer::InstallHooks() {
   Engine::AddHook(Engine::Stage::SceneUnload, [] {
     Debug::Clear();
     RenderSettings::Reset();
-    EventSystem::ResetForTests();
   });
 }
 
@@ -282,11 +286,7 @@ void Renderer::BuildFrame(FrameData& f) {
     }
   }
 
-  UIWalker::Walk([&f](const UINode& n) {
-    for (auto& c : n.object->components())
-      if (auto* g = detail::ComponentCast<Graphic>(c.get()); g && g->enabled() && !c->isDestroying()) g->Populate(f.ui, n);
-    return n.alpha > 0.0f;
-  });
+  if (Overlay()) Overlay()(f.ui);
   st.uiQuads = f.ui.quadCount();
 }
 

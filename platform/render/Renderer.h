@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,8 +24,13 @@ class Renderer {
   static bool Init(void* (*getProc)(const char*));
   static void Shutdown();
   static bool ready();
-  // The render, input-routing and cleanup hooks of the frame loop.
+  // The render and cleanup hooks of the frame loop.
   static void InstallHooks();
+
+  // Whatever draws on top of the 3D view (the UI) fills the frame's 2D list
+  // through this; the renderer knows no widget. Wiring: set once.
+  using OverlaySource = std::function<void(UIDrawList&)>;
+  static void SetOverlaySource(OverlaySource source);
   // When off, the render stage skips drawing (frames before a screenshot).
   static void set_drawing(bool on);
   // Fraction of the window's size the 3D pass is drawn at (1 = full size).

@@ -16,7 +16,7 @@ Texture::Texture(int width, int height, Format format)
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(channels()), 255);
 }
 
-Texture::~Texture() { GpuResources::ReleaseTexture(gpuId); }
+Texture::~Texture() { GpuResources::ReleaseTexture(gpuId, gpuContext); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   int w = 0, h = 0, n = 0;

@@ -41,6 +41,7 @@ class Texture {
 
   // GL side, owned by the renderer.
   unsigned gpuId = 0;
+  std::uint64_t gpuContext = 0;  // the GL context gpuId belongs to
   std::uint64_t gpuVersion = ~0ull;
 
  private:

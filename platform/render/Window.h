@@ -2,34 +2,57 @@
 #include <functional>
 #include <string>
 
-// How the windowed run goes. With `offscreen` (or a screenshot path) nothing
-// appears on screen: SDL's offscreen driver renders through EGL without any
-// X server, and frames advance by a fixed 1/60 s so that the moment
-// `screenshotAt` seconds is the same in every run.
-struct WindowOptions {
-  int width = 540, height = 960;
-  bool offscreen = false;
-  std::string title = "Backspin";
-  std::string screenshotPath;
-  float screenshotAt = -1.0f;  // seconds of run time; < 0: at the first frame
-  int maxFrames = -1;          // stop after this many frames (< 0: no limit)
-  bool vsync = true;
-  bool audio = true;           // open the sound device (dummy driver when none)
-  // Size of the 3D pass against the window's: < 0 picks it, full size on a
-  // GPU and for screenshots, half on a software rasteriser so that a frame
-  // stays near 60 per second without a GPU.
-  float renderScale = -1.0f;
+struct SDL_Window;
+
+// One SDL window with an OpenGL 3.3 core context (a GLES 3.0 one when core is
+// not offered) and the renderer started on it. Pointer input (mouse and the
+// first finger; origin bottom-left, drawable pixels) goes to Input and the
+// drawable size to Screen; focus changes, wheel turns and keys go to the callbacks.
+class Window {
+ public:
+  struct Settings {
+    int width = 540, height = 960;
+    std::string title = "Backspin";
+    // SDL's offscreen driver: renders through EGL without any X server.
+    bool offscreen = false;
+    bool vsync = true;
+  };
+  std::function<void(bool)> onFocus;
+  std::function<void(float)> onScroll;  // pixels, positive up
+  // Key presses and releases (an SDL_KeyboardEvent) with the SDL window.
+  std::function<void(const void* sdlKeyEvent, SDL_Window* window)> onKey;
+  // While true, mouse moves are not passed on (the keys hold the pointer).
+  std::function<bool()> pointerHeldByKeys;
+
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() { Close(); }
+
+  // False (and a log line) when no window, context or renderer could be made.
+  bool Open(const Settings& settings);
+  void Close();
+
+  // Handles every pending event.
+  void Poll();
+  // Waits up to `milliseconds` for one event and handles it.
+  void Wait(int milliseconds);
+  void Swap();
+  bool vsync() const;
+
+  bool closing() const { return closing_; }
+  bool minimised() const { return minimised_; }
+
+ private:
+  void Handle(const void* sdlEvent);
+  void UpdateSize();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  int width_ = 0, height_ = 0;  // drawable pixels
+  bool minimised_ = false;
+  bool closing_ = false;
+  long long finger_ = 0;
+  bool fingerDown_ = false;
+  bool videoStarted_ = false;
 };
-
-// Opens the window with an OpenGL 3.3 core context (GLES 3.0 subset), sets the
-// screen size, and runs Engine::Tick with real frame times until the player
-// closes the window, Application::Quit() is called, `maxFrames` is reached or
-// the screenshot is written. Mouse and touch become pointer events (origin
-// bottom-left), focus changes go to Engine::SetFocus, closing calls
-// Engine::Quit, and game time stands still while the window is minimised.
-// `afterFrame` runs after every frame. Returns 0 on success, 1 when no window
-// or GL context could be made or the screenshot failed.
-int RunWindowed(const WindowOptions& options, std::function<void()> afterFrame = {});
-
-// The frame time a screenshot run uses (seconds).
-inline constexpr float kFixedFrameTime = 1.0f / 60.0f;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
+#include "platform/core/Resources.h"
 
 std::string AchievementStoreBase::SaveFolder() {
   return (std::filesystem::path(Application::persistentDataPath()) / "Achievements").string();

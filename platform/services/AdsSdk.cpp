@@ -1,16 +1,15 @@
 #include "platform/services/AdsSdk.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Time.h"
 #include "platform/services/AdsSimulatedProvider.h"
 
 namespace {
-// Never destroyed: listeners that go away during the process's exit may
-// still unregister.
-std::unique_ptr<AdsSdk>& Slot() {
-  static auto* sdk = new std::unique_ptr<AdsSdk>();
-  return *sdk;
-}
+struct Provider {
+  std::unique_ptr<AdsSdk> sdk;
+};
+std::unique_ptr<AdsSdk>& Slot() { return EngineState::Get<Provider>().sdk; }
 
 void InstallHooks() {
   static bool installed = false;
@@ -39,5 +38,3 @@ void AdsSdk::SetCurrent(std::unique_ptr<AdsSdk> sdk) {
   InstallHooks();
   Slot() = std::move(sdk);
 }
-
-void AdsSdk::ResetForTests() { SetCurrent(std::make_unique<AdsSimulatedProvider>()); }

@@ -49,6 +49,4 @@ class AdsSdk {
   // The SDK if one was made, without making one.
   static AdsSdk* Peek();
   static void SetCurrent(std::unique_ptr<AdsSdk> sdk);
-  // A fresh simulated provider (tests).
-  static void ResetForTests();
 };

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineState.h"
+
 namespace {
 template <typename Entry>
+struct Subscriptions {
+  std::unordered_map<std::type_index, std::vector<Entry>> lists;
+  Subscriptions() = default;
+  Subscriptions(const Subscriptions&) = delete;
+  Subscriptions& operator=(const Subscriptions&) = delete;
+  // A delivery under way skips the handlers that go.
+  ~Subscriptions() {
+    for (auto& [type, list] : lists)
+      for (auto& entry : list) *entry.handler = nullptr;
+  }
+};
+template <typename Entry>
 std::unordered_map<std::type_index, std::vector<Entry>>& Lists() {
-  static std::unordered_map<std::type_index, std::vector<Entry>> lists;
-  return lists;
+  return EngineState::Get<Subscriptions<Entry>>().lists;
 }
 }  // namespace
 
@@ -29,11 +42,4 @@ void GameEvents::RaiseErased(std::type_index type, const void* e) {
   auto snapshot = List(type);
   for (auto& entry : snapshot)
     if (*entry.handler) (*entry.handler)(e);
-}
-
-void GameEvents::ResetForTests() {
-  for (auto& [type, list] : Lists<Entry>()) {
-    for (auto& entry : list) *entry.handler = nullptr;
-    list.clear();
-  }
 }

@@ -39,8 +39,6 @@ class GameEvents {
     return List(typeid(T)).size();
   }
 
-  // Drops every subscription (tests).
-  static void ResetForTests();
 
  private:
   using Handler = std::function<void(const void*)>;

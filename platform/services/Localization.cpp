@@ -4,8 +4,9 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/app/Resources.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 Event<> Localization::languageChanged;
 
@@ -18,10 +19,7 @@ struct State {
   std::unordered_map<std::string, std::string> phrases;
   std::set<std::string> reportedMissing;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 
 bool IsLanguageCode(const std::string& code) {
   if (code.empty() || code.size() > 16) return false;
@@ -115,5 +113,3 @@ std::vector<std::string> Localization::availableLanguages() {
   for (const auto& path : Resources::ListJson("Localization")) codes.push_back(path.substr(path.rfind('/') + 1));
   return codes;
 }
-
-void Localization::ResetForTests() { S() = State{}; }

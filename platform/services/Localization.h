@@ -29,7 +29,4 @@ class Localization {
 
   // Raised after the current language changed, so that labels can refresh.
   static Event<> languageChanged;
-
-  // Back to English with the tables read again (tests).
-  static void ResetForTests();
 };

@@ -4,13 +4,21 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Time.h"
 
 namespace {
-std::vector<std::shared_ptr<Tween>>& All() {
-  static std::vector<std::shared_ptr<Tween>> tweens;
-  return tweens;
-}
+struct Tweens {
+  std::vector<std::shared_ptr<Tween>> all;
+  Tweens() = default;
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+  // Handles kept elsewhere see their tweens as over.
+  ~Tweens() {
+    for (auto& t : all) t->killed = true;
+  }
+};
+std::vector<std::shared_ptr<Tween>>& All() { return EngineState::Get<Tweens>().all; }
 
 void Prune() {
   auto& all = All();
@@ -80,9 +88,4 @@ int TweenManager::activeCount() {
   for (auto& t : All())
     if (!t->killed && t->targetAlive()) ++n;
   return n;
-}
-
-void TweenManager::ResetForTests() {
-  for (auto& t : All()) t->killed = true;
-  All().clear();
 }

@@ -18,7 +18,4 @@ class TweenManager {
   static int Kill(const Object* target, bool complete = false);
   static void KillAll(bool complete = false);
   static int activeCount();
-
-  // Drops every tween without callbacks (tests).
-  static void ResetForTests();
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
@@ -17,10 +18,8 @@ struct State {
   bool moved = false;
   bool pressOnWidget = false;  // the latest press hit a widget
 };
-State& S() {
-  static State s;
-  return s;
-}
+// The pointer's targets are the loaded scene's objects: a new scene starts clean.
+State& S() { return EngineState::SceneScoped<State>(); }
 
 PointerHandler* AsHandler(Component* c) { return c ? detail::ComponentCast<PointerHandler>(c) : nullptr; }
 
@@ -180,5 +179,3 @@ GameObject* EventSystem::pressedObject() {
 }
 
 bool EventSystem::PressBeganOverWidget() { return S().pressOnWidget; }
-
-void EventSystem::ResetForTests() { S() = State{}; }

@@ -43,5 +43,4 @@ class EventSystem {
   static constexpr float kMinTouchDp = 48.0f;
   // Pointer travel (pixels) that turns a press into a drag.
   static constexpr float kDragThreshold = 10.0f;
-  static void ResetForTests();
 };

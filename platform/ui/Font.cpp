@@ -6,8 +6,8 @@
 
 #include <stb_truetype.h>
 
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 constexpr int kAtlasSize = 1024;

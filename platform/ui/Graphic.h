@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/ui/UIWalker.h"
 
 // A visible widget. `color` is its own colour; `tint` is set by the button,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -18,10 +19,7 @@ struct State {
   std::optional<Vector2> release;       // a press made last frame
   bool installed = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineState::Get<State>(); }
 
 GameObject* Resolve(const std::string& target) {
   auto slash = target.find('/');
@@ -81,8 +79,3 @@ void ScriptedTaps::Install() {
 }
 
 int ScriptedTaps::pending() { return static_cast<int>(S().taps.size()) + (S().release ? 1 : 0); }
-
-void ScriptedTaps::ResetForTests() {
-  S().taps.clear();
-  S().release.reset();
-}

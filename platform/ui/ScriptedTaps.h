@@ -21,5 +21,4 @@ class ScriptedTaps {
   // Hooks the taps into the frame before input is read (once).
   static void Install();
   static int pending();
-  static void ResetForTests();
 };

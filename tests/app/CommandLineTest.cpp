@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
-#include "tests/app/RunBackspin.h"
+#include "platform/core/Application.h"
+#include "app/RunBackspin.h"
 
 namespace fs = std::filesystem;
 

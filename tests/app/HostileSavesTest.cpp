@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <map>
 
-#include "tests/app/SavedDataFixture.h"
+#include "app/SavedDataFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -142,8 +142,9 @@ TEST_F(HostileSavesTest, EveryKindOfSavedFileHoldsAgainstEveryAttack) {
 
       // Nothing outside the folder was written, and the planted thing is as it was.
       EXPECT_EQ(Snapshot(outside), outsideBefore);
-      if (a != Attack::Unreadable && a != Attack::OverCap && a != Attack::TempLink && a != Attack::TempFifo)
+      if (a != Attack::Unreadable && a != Attack::OverCap && a != Attack::TempLink && a != Attack::TempFifo) {
         EXPECT_EQ(fs::symlink_status(target).type(), before.type()) << "the unreadable file was replaced";
+      }
       // Nothing outside the folder was read into the player's numbers.
       if (a == Attack::LinkOutside) {
         EXPECT_LT(classic.value("coins", 0), 999999);
@@ -156,12 +157,16 @@ TEST_F(HostileSavesTest, EveryKindOfSavedFileHoldsAgainstEveryAttack) {
         EXPECT_GE(PrefsInt(dir, "careerShoots").value_or(-1), 500);
         EXPECT_GE(PrefsInt(dir, "level").value_or(-1), 3);
       }
-      if (a == Attack::OverCap && s == Store::Prefs) EXPECT_GT(fs::file_size(target), 5u << 20) << "kept, not replaced";
+      if (a == Attack::OverCap && s == Store::Prefs) {
+        EXPECT_GT(fs::file_size(target), 5u << 20) << "kept, not replaced";
+      }
       EXPECT_GE(KeyInt(dir, "CURRENTLEVEL_PREF").value_or(-1), 4);
-      if (s != Store::KeyStore || a == Attack::TempLink || a == Attack::TempFifo || a == Attack::Unreadable)
+      if (s != Store::KeyStore || a == Attack::TempLink || a == Attack::TempFifo || a == Attack::Unreadable) {
         EXPECT_GE(KeyInt(dir, "COINS_PREF").value_or(-1), 55);
-      if (s != Store::Achievements || a == Attack::TempLink || a == Attack::TempFifo || a == Attack::Unreadable)
+      }
+      if (s != Store::Achievements || a == Attack::TempLink || a == Attack::TempFifo || a == Attack::Unreadable) {
         EXPECT_GE(AchievementProgress(dir, "SHOTS_1000").value_or(-1), 300);
+      }
     }
   RecordProperty("slowest_run_seconds", std::to_string(slowest));
   std::printf("[ attacks  ] 27 cases, 54 runs, slowest %.2f s\n", slowest);

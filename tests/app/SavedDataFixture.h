@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "packages/tech/Nrbf.h"
-#include "platform/app/Application.h"
-#include "tests/app/RunBackspin.h"
+#include "platform/core/Application.h"
+#include "app/RunBackspin.h"
 
 class SavedDataTest : public ::testing::Test {
  public:

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "game/data/SavedRanges.h"
-#include "tests/app/SavedDataFixture.h"
+#include "app/SavedDataFixture.h"
 
 namespace {
 const long long kEdges[] = {INT_MAX, INT_MAX - 1LL, INT_MIN, -1, 0};

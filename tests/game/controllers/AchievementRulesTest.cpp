@@ -8,12 +8,13 @@
 #include "game/controllers/AchievementRules.h"
 #include "game/data/GameEvent.h"
 #include "game/ui/AchievementsUI.h"
-#include "platform/app/Files.h"
-#include "platform/app/Resources.h"
+#include "platform/core/EngineState.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +46,10 @@ class AchievementRulesTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     fs::remove_all(AchievementStoreBase::SaveFolder());
     heard = GameEvents::Subscribe<GameEvent>([this](const GameEvent& e) { names.push_back(e.EventName); });
   }
   void TearDown() override {
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     fs::remove_all(AchievementStoreBase::SaveFolder());
     CoreTest::TearDown();
   }
@@ -119,8 +114,7 @@ TEST_F(AchievementRulesTest, EachGoalInAGameReadsItsOwnStatistic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(GoalTypeNames::Name(c.goal));
     // Target 6: reached by every other statistic (9) but not by the goal's own (5).
-    Runtime::ResetForTests();
-    GameEvents::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene("Test");
     StartRules({Make("goal", c.goal, 6)});
     Play(c.match);
@@ -182,9 +176,7 @@ TEST_F(AchievementRulesTest, StatesSurviveARestart) {
   Play({.points = 3});  // unlocks nothing
 
   // A new process: the working list is gone, the next scene's rules read the save.
-  AchievementManager::ResetForTests();
-  Runtime::ResetForTests();
-  GameEvents::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene("Again");
   StartRules();
   EXPECT_EQ(Get("SHOTS_100").ProgressCurrent, 50) << "totals are kept without an unlock";

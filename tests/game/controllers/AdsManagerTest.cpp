@@ -8,6 +8,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AdsSimulatedProvider.h"
@@ -17,15 +18,13 @@ namespace {
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
-    AdsSdk::ResetForTests();
-    AdsManager::ResetForTests();
     sdk = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
     manager = GameObject::Create("AdsManager")->AddComponent<AdsManager>();
     Frame();  // Start
   }
-  void TearDown() override { AdsSdk::ResetForTests(); }
+  void TearDown() override { EngineState::Reset(); }
   void Frame() { Engine::Tick(1 / 60.f); }
   // Runs until the provider has nothing showing and one more frame delivered it.
   void Settle() {

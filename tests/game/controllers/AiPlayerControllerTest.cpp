@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -7,7 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 
@@ -52,12 +52,9 @@ class BonusControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshWorld();
-    BonusController::ResetForTests();
-    Vibrations::ResetForTests();
     Vibrations::UseRecorder();
   }
   void TearDown() override {
-    Vibrations::ResetForTests();
     FreshWorld();
   }
 };

@@ -5,6 +5,7 @@
 #include "packages/tech/BinaryPrefs.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/vcam/DollyPath.h"
@@ -16,13 +17,13 @@ namespace {
 class CourtManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
-    BinaryPrefs::ResetForTests();
+    EngineState::Reset();
+    BinaryPrefs::DropUnsaved();
     BinaryPrefs::DeleteAll();
     SceneManager::CreateEmptyScene();
   }
   void TearDown() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     BinaryPrefs::DeleteAll();
   }
   CourtManager* Make(int floors, int props) {

@@ -7,7 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Text.h"
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 

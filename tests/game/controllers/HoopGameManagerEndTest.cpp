@@ -4,7 +4,7 @@
 
 #include "game/ui/RankUI.h"
 #include "platform/core/Scene.h"
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 
@@ -52,7 +52,7 @@ TEST_F(HoopGameManagerEndTest, BestScoreIsStoredOnlyWhenBeaten) {
     EXPECT_EQ(gm->highScore(), c.best);
     EXPECT_EQ(gm->textHighScore->text, "HighScore: " + std::to_string(c.best));
     EXPECT_EQ(gm->highScoreText->text, std::to_string(c.best));
-    PlayerPrefs::ResetForTests();  // read back from the file
+    PlayerPrefs::DropUnsaved();  // read back from the file
     EXPECT_EQ(PlayerPrefs::GetInt("highScore"), c.best);
 
     Match::Run(2.9f);
@@ -76,7 +76,7 @@ TEST_F(HoopGameManagerEndTest, MatchEndStoresCareerFiguresAndRaisesTheStatistics
 
   EXPECT_EQ(HoopGameManager::firstPlay, 0);
   EXPECT_EQ(HoopGameManager::GetGameStatus(), 0);
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   EXPECT_EQ(PlayerPrefs::GetInt("firstPlay", 1), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("careerShoots"), 125);
   EXPECT_EQ(PlayerPrefs::GetInt("careerPoints"), 67);
@@ -156,7 +156,7 @@ TEST_F(HoopGameManagerEndTest, ExperienceAndCoins) {
   gm->AddCoin(20);
   gm->AddCoin(5);
   EXPECT_EQ(gm->coinText->text, "25");
-  PlayerPrefs::ResetForTests();  // stored and flushed at once
+  PlayerPrefs::DropUnsaved();  // stored and flushed at once
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 25);
 }
 

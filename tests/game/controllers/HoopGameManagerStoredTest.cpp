@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
+#include "platform/core/EngineState.h"
 
 using namespace match_test;
 
@@ -20,16 +21,10 @@ struct Step {
 // A new start of the game in `cohort`: a clean engine, the stored values
 // read back from the file.
 void Restart(const char* cohort) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   ABTestController::test = cohort ? std::optional<std::string>(cohort) : std::nullopt;
-  HoopGameManager::ResetForTests();
-  ReinforcementController::ResetForTests();
-  TutorialManager::ResetForTests();
-  PlayerController::ResetForTests();
-  RankManager::ResetForTests();
-  GameEvents::ResetForTests();
   Random::InitState(7);
 }
 
@@ -48,7 +43,9 @@ void Play(const Step& step) {
     if (made) ++points;
   }
   if (step.cohort) {
-    if (gm->gameMode == GameMode::ai_mode_2) ASSERT_TRUE(gm->changeSide);
+    if (gm->gameMode == GameMode::ai_mode_2) {
+      ASSERT_TRUE(gm->changeSide);
+    }
     for (int i = 0; i < shots; ++i) m.OpponentShot(i, i == 0);
   }
   ASSERT_TRUE(gm->MatchEnded());
@@ -62,7 +59,7 @@ void Play(const Step& step) {
 
 // The stored best is the best solo score: a one-on-one neither sets nor beats it.
 TEST(HoopGameManagerStored, OnlySoloGamesSetTheBest) {
-  struct Sequence {
+  struct Case {
     const char* name;
     std::vector<Step> steps;
   } sequences[] = {
@@ -71,7 +68,7 @@ TEST(HoopGameManagerStored, OnlySoloGamesSetTheBest) {
       {"defending first, then solo", {{"AiMode2", 4, 0, false}, {nullptr, 2, 2, true}}},
       {"solo, one-on-one above it, solo below", {{nullptr, 2, 2, true}, {"AiMode2", 4, 2, false}, {nullptr, 3, 3, true}}},
   };
-  for (const Sequence& seq : sequences) {
+  for (const Case& seq : sequences) {
     SCOPED_TRACE(seq.name);
     FreshWorld();
     PlayerPrefs::DeleteAll();

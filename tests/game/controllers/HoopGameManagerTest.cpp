@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/game/controllers/MatchFixture.h"
+#include "game/controllers/MatchFixture.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -19,6 +19,7 @@
 #include "game/ui/WinUI.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -88,17 +89,11 @@ struct Match {
 
 // A clean engine, store and flags.
 inline void FreshWorld(const char* cohort = nullptr) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   PlayerPrefs::DeleteAll();
   ABTestController::test = cohort ? std::optional<std::string>(cohort) : std::nullopt;
-  HoopGameManager::ResetForTests();
-  ReinforcementController::ResetForTests();
-  TutorialManager::ResetForTests();
-  PlayerController::ResetForTests();
-  RankManager::ResetForTests();
-  GameEvents::ResetForTests();
   Random::InitState(7);
 }
 

@@ -1,6 +1,6 @@
 // The shooter in the classic solo game: the real match manager, presses from
 // the field and over widgets, the last shot of the game.
-#include "tests/game/controllers/ShooterFixture.h"
+#include "game/controllers/ShooterFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/TutorialManager.h"
@@ -19,8 +19,6 @@ struct Classic {
 
 Classic MakeClassic() {
   FreshWorld();
-  HoopGameManager::ResetForTests();
-  EventSystem::ResetForTests();
   Screen::SetSize(540, 960);
   Classic c;
   c.gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();

@@ -1,6 +1,6 @@
 // The human shooter driven by real presses, with the shooters' animator
 // calling back at its key frames and the real launcher and physics.
-#include "tests/game/controllers/ShooterFixture.h"
+#include "game/controllers/ShooterFixture.h"
 
 #include <cmath>
 

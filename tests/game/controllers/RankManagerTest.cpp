@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/controllers/RankManager.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 // The stored form written out by hand: {"ranks":[{"name":"YOU","score":20},...]}.
@@ -46,18 +46,15 @@ class RankManagerTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    RankManager::ResetForTests();
     Random::InitState(1234);
   }
   void TearDown() override {
-    RankManager::ResetForTests();
     PlayerPrefs::DeleteAll();
     CoreTest::TearDown();
   }
   // A restart: the store and the class-wide board are read afresh.
   static void Restart() {
-    PlayerPrefs::ResetForTests();
-    RankManager::ResetForTests();
+    PlayerPrefs::DropUnsaved();
   }
   static std::string Stored() { return PlayerPrefs::GetString("rankData", ""); }
 };
@@ -155,7 +152,6 @@ TEST_F(RankManagerTest, UnusableStoredBoardIsReplacedAndStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RankManager::ResetForTests();
     PlayerPrefs::SetString("rankData", c.text);
     LogCapture cap;
     RankManager::Load();

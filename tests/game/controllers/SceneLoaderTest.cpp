@@ -1,7 +1,7 @@
 #include "game/controllers/ABTestController.h"
 #include "game/controllers/SceneLoader.h"
 #include "game/scenes/GameScenes.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 struct FlagCase {
@@ -21,11 +21,9 @@ class CohortTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    ABTestController::ResetForTests();
     for (const char* s : {"Default", "A", "B", "Levels2"}) SceneManager::RegisterScene(s, [](Scene&) {});
   }
   void TearDown() override {
-    ABTestController::ResetForTests();
     CoreTest::TearDown();
   }
   std::string Loaded(std::vector<ScenePair> pairs) {

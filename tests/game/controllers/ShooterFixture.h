@@ -3,11 +3,11 @@
 // (capsule, shooter animator, hand) and its rack, the camera rig with the
 // player and ball cameras, the power meter; no match manager unless a test
 // adds one.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
+#include "game/content/ShooterAnimator.h"
 #include "game/controllers/CameraController.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ShooterAnimator.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"

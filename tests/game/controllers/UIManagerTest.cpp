@@ -10,6 +10,7 @@
 #include "game/ui/ProgressionBar.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AdsSimulatedProvider.h"
@@ -41,18 +42,8 @@ using Complete = FakeScreen<5>;
 class UIManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
-    AdsSdk::ResetForTests();
-    AdsManager::ResetForTests();
-    UIManager::ResetForTests();
-    ProgressionBar::ResetForTests();
-    Mission::ResetForTests();
-    MainMenu::ResetForTests();
-    Progression::ResetForTests();
-    Score::ResetForTests();
-    Incremental::ResetForTests();
-    Complete::ResetForTests();
     UIManager::BindScreen<Mission>(UIManager::Screen::Mission);
     UIManager::BindScreen<MainMenu>(UIManager::Screen::MainMenu);
     UIManager::BindScreen<Progression>(UIManager::Screen::Progression);
@@ -72,7 +63,6 @@ class UIManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     UIManager::ResetBindingsForTests();
-    AdsSdk::ResetForTests();
   }
   template <typename T>
   T* Add() {

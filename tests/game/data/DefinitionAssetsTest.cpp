@@ -9,13 +9,12 @@
 #include "game/data/IncrementalDefinition.h"
 #include "game/data/LevelProgressionDefinition.h"
 #include "game/data/MissionDefinition.h"
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
 TEST(DefinitionAssetsTest, ShippedAssetsLoadCleanly) {
-  Resources::ResetForTests();
   LogCapture cap;
   auto level = LevelProgressionDefinition::Load();
   auto missions = MissionDefinition::Load();

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/app/Runtime.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 
@@ -47,17 +48,16 @@ class LevelDataTest : public ::testing::Test {
   static constexpr std::int64_t kStart = OfflineClock::kUnixEpoch + 1'780'315'200LL * OfflineClock::kTicksPerSecond;
 
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
     BinaryPrefs::DeleteAll();
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     now = kStart;
     OfflineClock::SetNowForTests([this] { return now; });
   }
   void TearDown() override {
-    OfflineClock::ResetForTests();
     BinaryPrefs::DeleteAll();
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
   }
 
   FakeLevelAccount* AddAccount() { return GameObject::Create("GameManager")->AddComponent<FakeLevelAccount>(); }

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/Localization.h"
 
 namespace {
@@ -45,7 +45,6 @@ TEST(MissionDefinitionTest, EmptyListAndGoalPastTheEndAreLoggedNotRead) {
 }
 
 TEST(MissionDefinitionTest, GoalWordingByType) {
-  Localization::ResetForTests();
   struct Case {
     GoalTypes type;
     int value;
@@ -65,7 +64,6 @@ TEST(MissionDefinitionTest, GoalWordingByType) {
     EXPECT_EQ(MissionDefinition::GetMissionDescription(c.type, c.value), c.text) << static_cast<int>(c.type);
   Localization::SetLanguage("fr");
   EXPECT_NE(MissionDefinition::GetMissionDescription(GoalTypes::points, 30), "Score 30 points");
-  Localization::ResetForTests();
 }
 
 TEST(MissionDefinitionTest, JsonGoalsByNameOrNumberAndBadEntriesSkipped) {

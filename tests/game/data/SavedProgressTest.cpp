@@ -2,7 +2,7 @@
 #include "game/data/SavedProgress.h"
 
 #include "game/data/Constants.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(SavedProgressTest, LevelsReadTheStoreAfreshButCoinsKeepTheirCopy) {
   EXPECT_FLOAT_EQ(p.Coins(), 12.9f);
   // Written values survive a flush and a restart.
   BinaryPrefs::ForceSave();
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   SavedProgress again;
   EXPECT_EQ(again.CurrentLevel(), 9);
   EXPECT_EQ(again.Coins(), 500.0f);

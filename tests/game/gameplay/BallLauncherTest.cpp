@@ -1,5 +1,5 @@
 // The launch solver against the real hoop and physics world.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include <cmath>
 

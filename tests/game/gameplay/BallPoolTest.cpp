@@ -1,5 +1,5 @@
 // The ball supply: holder, racks, money skins, and the general object pool.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/gameplay/ObjectPool.h"
 

@@ -1,6 +1,6 @@
 // Makes and misses reported by the hoop's trigger and the miss bodies to the
 // classic match manager, from balls dropped through the real physics world.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 #include "game/gameplay/AirballChecker.h"
@@ -29,7 +29,6 @@ HoopGameManager* MakeManager() { return GameObject::Create("HoopGameManager")->A
 
 TEST(OutcomeDetectors, MakesGoToTheShooterByTagAndMissesCountOnceWhilePending) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
   Court c = MakeCourt();
   c.court.floor->AddComponent<MissBallChecker>();
   HoopGameManager* gm = MakeManager();
@@ -59,7 +58,6 @@ TEST(OutcomeDetectors, MakesGoToTheShooterByTagAndMissesCountOnceWhilePending) {
 TEST(OutcomeDetectors, PlayerMakeGivesSuccessUnderTheWordingFlag) {
   for (bool wording : {false, true}) {
     FreshWorld();
-    HoopGameManager::ResetForTests();
     if (wording) ABTestController::test = "HapticsRewardsWording";
     Court c = MakeCourt();
     HoopGameManager* gm = MakeManager();

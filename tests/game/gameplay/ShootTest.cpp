@@ -1,5 +1,5 @@
 // The stand-alone throwing game: its marker, its five throws and its end object.
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "packages/vibrations/Vibrations.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -35,15 +36,10 @@ namespace shooting_test {
 
 // Everything class-wide that the shooting code touches, back to a clean start.
 inline void FreshWorld(std::uint32_t seed = 1) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   PlayerPrefs::DeleteAll();
-  ABTestController::ResetForTests();
-  SliderUpdater::ResetForTests();
-  PlayerController::ResetForTests();
-  BallHolder::ResetForTests();
-  Vibrations::ResetForTests();
   Vibrations::UseRecorder();
   Random::InitState(seed);
 }

@@ -1,6 +1,6 @@
 // Flick shots: a swipe on the shooter's screen through the real detector,
 // the receiver and the shooter in the solo classic game.
-#include "tests/game/controllers/ShooterFixture.h"
+#include "game/controllers/ShooterFixture.h"
 
 #include <cmath>
 
@@ -34,8 +34,6 @@ struct Flick {
 
 Flick MakeFlick(float minFlickSwipe = 0.0f) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
-  EventSystem::ResetForTests();
   Screen::SetSize(540, 960);
   Flick f;
   f.gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();

@@ -132,7 +132,7 @@ TEST_F(ClassicSceneTest, OneOnOneScoreNamesBothSidesClearOfTheButtons) {
         const bool overlap = r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height && s.y < r.y + r.height;
         EXPECT_FALSE(overlap) << b->gameObject()->name();
       }
-    ABTestController::ResetForTests();
+    ABTestController::test.reset();
   }
   // Solo: the bare score, no side names.
   Load();

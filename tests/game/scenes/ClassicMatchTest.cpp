@@ -32,7 +32,7 @@ TEST_F(ClassicSceneTest, TwentyFivePerfectReleasesScoreThirtyFour) {
 
 #include "game/controllers/MatchReport.h"
 #include "game/data/MakeRate.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Cloth.h"
 

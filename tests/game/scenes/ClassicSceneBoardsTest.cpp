@@ -16,7 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/ui/Button.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 // The two panels as the classic scene builds them, wired to its manager.
 class ClassicSceneBoardsTest : public CoreTest {
@@ -24,9 +24,6 @@ class ClassicSceneBoardsTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    RankManager::ResetForTests();
-    AchievementManager::ResetForTests();
-    GameEvents::ResetForTests();
     std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
     canvas = SceneKit::MakeCanvas(*scene, "Canvas")->transform();
     // The manager's own set-up is not run here: its object stays inactive.
@@ -35,9 +32,6 @@ class ClassicSceneBoardsTest : public CoreTest {
     manager = holder->AddComponent<HoopGameManager>();
   }
   void TearDown() override {
-    RankManager::ResetForTests();
-    AchievementManager::ResetForTests();
-    GameEvents::ResetForTests();
     PlayerPrefs::DeleteAll();
     std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
     CoreTest::TearDown();

@@ -10,7 +10,6 @@
 #include "platform/ui/Text.h"
 
 TEST_F(ClassicSceneTest, BonusRingSweepsTheFirstShootingLineAndPerfectArcsSetItOff) {
-  BonusController::ResetForTests();
   GameConfig::Get().autoplay = GameConfig::Autoplay::Perfect;
   Load();
   Frames(2);
@@ -65,5 +64,4 @@ TEST_F(ClassicSceneTest, TappedAchievementsButtonOpensThePanelWithCaptionedRows)
   ScriptedTaps::Add({"NoSuchButton", Time::unscaledTime()});
   Frames(2);
   EXPECT_TRUE(log.Contains("no active widget \"NoSuchButton\""));
-  ScriptedTaps::ResetForTests();
 }

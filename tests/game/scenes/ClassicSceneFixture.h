@@ -12,6 +12,7 @@
 #include "packages/vibrations/Vibrations.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -21,26 +22,17 @@
 class ClassicSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
-    PlayerPrefs::ResetForTests();
+    EngineState::Reset();
+    PlayerPrefs::DropUnsaved();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
-    GameConfig::ResetForTests();
-    ABTestController::ResetForTests();
-    HoopGameManager::ResetForTests();
-    PlayerController::ResetForTests();
-    SliderUpdater::ResetForTests();
-    Vibrations::ResetForTests();
     Vibrations::UseRecorder();
     GameScenes::RegisterAll();
     endToken = HoopGameManager::onGameEnd().Subscribe([this](HoopGameManager&) { ++matchesEnded; });
   }
   void TearDown() override {
     HoopGameManager::onGameEnd().Unsubscribe(endToken);
-    Runtime::ResetForTests();
-    GameConfig::ResetForTests();
-    ABTestController::ResetForTests();
-    Vibrations::ResetForTests();
+    EngineState::Reset();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
   }

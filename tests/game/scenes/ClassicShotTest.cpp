@@ -35,7 +35,6 @@ TEST_F(ClassicShotTest, FirstPlayShowsThePressPromptAndNoMenuThenTheMenuComesBac
   // A later start (the first match has ended) shows the main menu.
   PlayerPrefs::SetInt("firstPlay", 0);
   PlayerPrefs::Save();
-  HoopGameManager::ResetForTests();
   Load();
   Frames(2);
   m = HoopGameManager::Instance();

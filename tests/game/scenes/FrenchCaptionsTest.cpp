@@ -10,7 +10,7 @@
 
 #include "ClassicSceneFixture.h"
 #include "LevelSceneFixture.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AdsSdk.h"
@@ -113,7 +113,6 @@ class FrenchClassicCaptions : public ClassicSceneTest {
   }
   void TearDown() override {
     ClassicSceneTest::TearDown();
-    Localization::ResetForTests();
   }
 };
 
@@ -135,7 +134,8 @@ TEST_F(FrenchClassicCaptions, EveryScreenOfAMatchReadsFrench) {
   ExpectFrench("result screen");
   // The main menu of a later start, its settings pop-up and the achievements.
   GameConfig::Get().autoplay = GameConfig::Autoplay::None;
-  HoopGameManager::ResetForTests();
+  HoopGameManager::firstPlay = 0;
+  HoopGameManager::gameStatus = 0;
   Load();
   Frames(5);
   m = HoopGameManager::Instance();
@@ -153,7 +153,6 @@ class FrenchLevelCaptions : public LevelSceneTest {
   }
   void TearDown() override {
     LevelSceneTest::TearDown();
-    Localization::ResetForTests();
   }
 };
 

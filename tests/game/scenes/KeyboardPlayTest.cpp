@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/render/WindowKeys.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIWalker.h"
@@ -34,10 +34,8 @@ class KeyboardPlayTest : public ClassicSceneTest {
  protected:
   void SetUp() override {
     ClassicSceneTest::SetUp();
-    WindowKeys::ResetForTests();
   }
   void TearDown() override {
-    WindowKeys::ResetForTests();
     ClassicSceneTest::TearDown();
   }
   PlayerController* Ready() {

@@ -12,7 +12,7 @@
 
 #include "game/data/Constants.h"
 #include "game/ui/MissionComplete.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdsSimulatedProvider.h"

@@ -17,6 +17,7 @@
 #include "packages/vibrations/Vibrations.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Cloth.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -26,18 +27,13 @@
 class LevelSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
-    PlayerPrefs::ResetForTests();
+    EngineState::Reset();
+    PlayerPrefs::DropUnsaved();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     BinaryPrefs::DeleteAll();
-    GameConfig::ResetForTests();
     GameConfig::Get().headless = true;
-    PlayerController::ResetForTests();
-    BallHolder::ResetForTests();
-    SliderUpdater::ResetForTests();
-    Vibrations::ResetForTests();
     Vibrations::UseRecorder();
     Cloth::set_simulationEnabled(false);
     GameScenes::RegisterAll();
@@ -45,13 +41,11 @@ class LevelSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     GameManager::onGameEnd().Unsubscribe(endToken);
-    Runtime::ResetForTests();
+    EngineState::Reset();
     Cloth::set_simulationEnabled(true);
-    GameConfig::ResetForTests();
     UIManager::ResetBindingsForTests();
-    Vibrations::ResetForTests();
     BinaryPrefs::DeleteAll();
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
   }

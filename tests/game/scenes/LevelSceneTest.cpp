@@ -4,7 +4,7 @@
 
 #include "game/controllers/LevelReport.h"
 #include "game/data/Constants.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/services/AdsSimulatedProvider.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST_F(LevelSceneTest, ThreePerfectLevelsAdvanceTheLevelAndTheCourts) {
   EXPECT_NE(courts[0], courts[1]);
   EXPECT_NE(courts[1], courts[2]);
   BinaryPrefs::ForceSave();  // what a quit writes; then read back from the files
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   EXPECT_EQ(BinaryPrefs::GetInt(Constants::CurrentLevel), 4);
   // Each result's coins are credited by its continue, the last one before quitting.
   EXPECT_EQ(BinaryPrefs::GetInt(Constants::Coins), 3 * 91);

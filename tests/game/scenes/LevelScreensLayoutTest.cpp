@@ -52,7 +52,7 @@ class LevelScreensLayoutTest : public LevelSceneTest {
 };
 
 TEST_F(LevelScreensLayoutTest, SettingsPopUpKeepsItsTitleInBothScenes) {
-  for (const std::string& sceneName : {GameScenes::Levels, GameScenes::Classic}) {
+  for (const char* sceneName : {GameScenes::Levels, GameScenes::Classic}) {
     SCOPED_TRACE(sceneName);
     TearDown();
     SetUp();
@@ -140,7 +140,6 @@ TEST_F(LevelScreensLayoutTest, APressHeldWhileTheHandIsEmptyShootsOnceTheBallIsT
 TEST_F(LevelScreensLayoutTest, AnAchievementClaimedHerePaysFiftyDiamonds) {
   // No saved states from another run: the list is as authored.
   std::filesystem::remove_all(AchievementStoreBase::SaveFolder());
-  AchievementManager::ResetForTests();
   Load();
   Frames(30);
   auto& list = AchievementManager::Instance().AchievementsList;

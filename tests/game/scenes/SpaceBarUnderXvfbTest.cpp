@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "ClassicSceneFixture.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowKeys.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/render/XvfbServer.h"
 
 namespace {
@@ -53,7 +53,6 @@ TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   ScopedEnv display("DISPLAY", x.display().c_str());
   ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
-  WindowKeys::ResetForTests();
   Load();
   PlayerController* pc = PlayerController::Peek();
   ASSERT_NE(pc, nullptr);
@@ -89,5 +88,4 @@ TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
   EXPECT_GE(pc->shots, 1);
   EXPECT_EQ(Screen::width(), 1024) << "full screen on the 1024x1280 X screen";
   EXPECT_EQ(Screen::height(), 1280);
-  WindowKeys::ResetForTests();
 }

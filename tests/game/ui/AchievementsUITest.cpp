@@ -10,13 +10,13 @@
 #include "game/ui/AchievementItem.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/FloatingText.h"
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +47,6 @@ class AchievementsUITest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     PlayerPrefs::DeleteAll();
     fs::remove_all(AchievementStoreBase::SaveFolder());
 
@@ -94,9 +91,6 @@ class AchievementsUITest : public CoreTest {
     ui->redDot->SetActive(false);
   }
   void TearDown() override {
-    GameEvents::ResetForTests();
-    AchievementManager::ResetForTests();
-    Localization::ResetForTests();
     PlayerPrefs::DeleteAll();
     fs::remove_all(AchievementStoreBase::SaveFolder());
     CoreTest::TearDown();

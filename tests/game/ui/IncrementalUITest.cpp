@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 
@@ -18,9 +18,6 @@ class IncrementalUITest : public LevelDataTest {
  protected:
   void SetUp() override {
     LevelDataTest::SetUp();
-    AdsSdk::ResetForTests();
-    AdsManager::ResetForTests();
-    IncrementalUI::ResetForTests();
     Random::InitState(7);
     sdk = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
     account = AddAccount();
@@ -68,7 +65,6 @@ class IncrementalUITest : public LevelDataTest {
     Frame();  // Starts: the panel hides, the advertising SDK initialises
   }
   void TearDown() override {
-    AdsSdk::ResetForTests();
     LevelDataTest::TearDown();
   }
 

@@ -197,7 +197,6 @@ TEST_F(LevelScreensTest, MainMenuAndBannerFollowThePhases) {
 }
 
 TEST(InGameUITest, ComboTexts) {
-  Localization::ResetForTests();
   struct Case {
     int type, score, combo;
     std::string text;

@@ -6,7 +6,7 @@
 #include "game/data/Constants.h"
 #include "platform/services/AdsSimulatedProvider.h"
 #include "platform/ui/CanvasGroup.h"
-#include "tests/game/data/LevelDataFixture.h"
+#include "game/data/LevelDataFixture.h"
 
 namespace {
 
@@ -14,13 +14,9 @@ class OfflineEarningsUITest : public LevelDataTest {
  protected:
   void SetUp() override {
     LevelDataTest::SetUp();
-    AdsSdk::ResetForTests();
-    AdsManager::ResetForTests();
-    OfflineEarningsUI::ResetForTests();
     sdk = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
   }
   void TearDown() override {
-    AdsSdk::ResetForTests();
     LevelDataTest::TearDown();
   }
 

@@ -5,6 +5,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -15,9 +16,8 @@ namespace {
 class ProgressionBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
-    ProgressionBar::ResetForTests();
     GameObject* go = GameObject::Create("ProgressionBar");
     bar = go->AddComponent<ProgressionBar>();
     bar->_layout = go->AddComponent<RectTransform>();

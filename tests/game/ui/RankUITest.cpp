@@ -6,7 +6,7 @@
 #include "game/ui/RankUI.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 // 30 entries on falling scores with "YOU" at 1-based rank `rank` (0: no player).
@@ -23,7 +23,6 @@ class RankUITest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     PlayerPrefs::DeleteAll();
-    RankManager::ResetForTests();
 
     GameObject* row = GameObject::Create("row");
     auto* item = row->AddComponent<RankItem>();
@@ -47,7 +46,6 @@ class RankUITest : public CoreTest {
     ui->itemPrefeb = rowTemplate;
   }
   void TearDown() override {
-    RankManager::ResetForTests();
     PlayerPrefs::DeleteAll();
     CoreTest::TearDown();
   }

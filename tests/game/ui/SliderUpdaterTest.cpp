@@ -1,7 +1,7 @@
 // The power meter's fill law, its reset, and its full-meter pulse.
 #include <gtest/gtest.h>
 
-#include "tests/game/gameplay/ShootingFixture.h"
+#include "game/gameplay/ShootingFixture.h"
 
 #include "game/controllers/HoopGameManager.h"
 
@@ -123,7 +123,6 @@ TEST(SliderUpdaterPulse, OncePerCountAndNoneWithHapticsOff) {
 
 TEST(SliderUpdaterHints, FirstPlaySwapsThePressAndReleaseHintsForThreeCounts) {
   FreshWorld();
-  HoopGameManager::ResetForTests();
   auto* gm = GameObject::Create("HoopGameManager")->AddComponent<HoopGameManager>();
   auto* press = GameObject::Create("tutorialPress");
   auto* release = GameObject::Create("tutorialRelease");

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "packages/tech/BinaryPrefs.h"
-#include "tests/packages/tech/BinaryTestSupport.h"
+#include "packages/tech/BinaryTestSupport.h"
 
 using namespace binary_test;
 namespace fs = std::filesystem;
@@ -92,7 +92,7 @@ TEST_F(BinaryPrefsCrashTest, KillsDuringFlushesLeaveEveryKeyOldOrNew) {
     if (child == 0) {
       // The child saves generation after generation until it is killed.
       close(ready[0]);
-      BinaryPrefs::ResetForTests();
+      BinaryPrefs::DropUnsaved();
       char byte = 1;
       if (write(ready[1], &byte, 1) != 1) _exit(2);
       for (int g = first; g < first + 1000000 && getppid() == parent; ++g) {

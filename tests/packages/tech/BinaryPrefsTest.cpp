@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
-#include "tests/packages/tech/BinaryTestSupport.h"
+#include "packages/tech/BinaryTestSupport.h"
 
 using namespace binary_test;
 namespace fs = std::filesystem;
@@ -349,7 +349,7 @@ TEST_F(BinaryPrefsTest, ResetSubscribesAgainOnNextUse) {
   BinaryPrefs::GetInt("A", 0);
   EXPECT_EQ(Application::focusChanged.Count(), focusBefore + 1);
   EXPECT_EQ(Application::quitting.Count(), quitBefore + 1);
-  BinaryPrefs::ResetForTests();
+  BinaryPrefs::DropUnsaved();
   EXPECT_EQ(Application::focusChanged.Count(), focusBefore);
   BinaryPrefs::Initialize();
   BinaryPrefs::Initialize();

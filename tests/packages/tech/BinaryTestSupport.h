@@ -15,7 +15,7 @@
 
 #include "packages/tech/BinaryPrefs.h"
 #include "packages/tech/BinaryUtility.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace binary_test {
 
@@ -115,13 +115,12 @@ class BinaryPrefsFixture : public ::testing::Test {
     dir_ = root_ / "data";
     std::filesystem::create_directory(dir_);
     previousDir_ = Application::persistentDataPath();
-    Application::ResetForTests();
     Application::SetPersistentDataPath(dir_.string());
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     RegisterSaveSlot();
   }
   void TearDown() override {
-    BinaryPrefs::ResetForTests();
+    BinaryPrefs::DropUnsaved();
     // Back to the suite's own directory, never the player's.
     Application::SetPersistentDataPath(previousDir_);
     std::error_code ec;
@@ -131,7 +130,7 @@ class BinaryPrefsFixture : public ::testing::Test {
   std::string previousDir_;
 
   // A new process: everything in memory is gone, the files stay.
-  void Restart() { BinaryPrefs::ResetForTests(); }
+  void Restart() { BinaryPrefs::DropUnsaved(); }
   void LoseFocus() {
     Application::NotifyFocus(false);
     Application::NotifyFocus(true);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "tests/packages/tech/BinaryTestSupport.h"
+#include "packages/tech/BinaryTestSupport.h"
 
 using namespace binary_test;
 using nrbf::MemberType;

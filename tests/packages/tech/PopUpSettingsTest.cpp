@@ -7,6 +7,7 @@
 #include "packages/tech/ThemeColors.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -15,14 +16,13 @@ namespace {
 class PopUpSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
-    PlayerPrefs::ResetForTests();
+    EngineState::Reset();
+    PlayerPrefs::DropUnsaved();
     PlayerPrefs::DeleteAll();
-    PopUpSettings::ResetForTests();
     SceneManager::CreateEmptyScene();
   }
   void TearDown() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     PlayerPrefs::DeleteAll();
   }
   // A row holding one entry of type T on a sub-element with a toggle or a button.

@@ -3,7 +3,7 @@
 #include "packages/tech/View.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 class UIManager : public SingletonMB<UIManager> {
@@ -19,10 +19,6 @@ class SingletonTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    UIManager::ResetForTests();
-    GameManager::ResetForTests();
-    RankManager::ResetForTests();
-    MainMenuScreen::ResetForTests();
   }
 };
 

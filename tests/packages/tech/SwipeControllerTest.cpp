@@ -1,7 +1,7 @@
 #include "packages/tech/ISwipeController.h"
 #include "packages/tech/SwipeController.h"
 #include "platform/core/Time.h"
-#include "tests/platform/ui/UIFixture.h"
+#include "platform/ui/UIFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "packages/vibrations/Vibrations.h"
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 namespace {
 // Records the platform calls the Android path makes.
@@ -43,13 +43,10 @@ class FakeVibrator : public AndroidVibratorApi {
 class VibrationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Vibrations::ResetForTests();
     fake = std::make_shared<FakeVibrator>();
     Vibrations::UseAndroid(fake);
   }
   void TearDown() override {
-    Vibrations::ResetForTests();
-    Application::ResetForTests();
   }
   void Device(const char* os) { Application::SetOperatingSystem(os); }
   std::shared_ptr<FakeVibrator> fake;
@@ -116,7 +113,6 @@ TEST_F(VibrationsTest, ApiLevelIsReadOnce) {
 }
 
 TEST(VibrationsBackendTest, DesktopDoesNothingAndRecorderKeepsKinds) {
-  Vibrations::ResetForTests();
   EXPECT_FALSE(Vibrations::Android());
   Vibrations::Haptic(HapticTypes::Success);  // no backend: nothing at all
   Vibrations::UseRecorder();
@@ -126,5 +122,4 @@ TEST(VibrationsBackendTest, DesktopDoesNothingAndRecorderKeepsKinds) {
   ASSERT_EQ(Vibrations::Recorded().size(), 2u);
   EXPECT_EQ(Vibrations::Recorded()[0].type, HapticTypes::Success);
   EXPECT_EQ(Vibrations::Recorded()[1].type, HapticTypes::MediumImpact);
-  Vibrations::ResetForTests();
 }

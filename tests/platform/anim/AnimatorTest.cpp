@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -35,7 +36,7 @@ std::shared_ptr<AnimatorController> Abc() {
 struct AnimatorFixture : ::testing::Test {
   Animator* animator = nullptr;
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
     auto* go = GameObject::Create("Character");
     animator = go->AddComponent<Animator>();

@@ -2,43 +2,35 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SynthClips.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
-TEST(SynthClips, EverySoundIsMadeOnceAndIsAudible) {
-  for (const auto& name : SynthClips::Names()) {
-    SCOPED_TRACE(name);
-    auto clip = SynthClips::Get(name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name(), name);
-    EXPECT_GT(clip->length(), 0.02f);
-    EXPECT_LT(clip->length(), 1.0f);
-    EXPECT_GT(clip->peak(), 0.2f);
-    EXPECT_LE(clip->peak(), 1.0f);
-    // Starts and ends quietly (no click).
-    EXPECT_LT(std::abs(clip->data().front()), 200);
-    EXPECT_LT(std::abs(clip->data().back()), 200);
-    EXPECT_EQ(SynthClips::Get(name), clip);
-  }
-  EXPECT_EQ(SynthClips::Swish()->data(), SynthClips::Swish()->data()) << "the same every run";
-  LogCapture log;
-  EXPECT_EQ(SynthClips::Get("trumpet"), nullptr);
-  EXPECT_TRUE(log.Contains("No synthesised sound named trumpet"));
+namespace {
+// A plain tone, so that these tests need none of the game's sounds.
+std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, float hz) {
+  int n = static_cast<int>(seconds * 44100.0f);
+  std::vector<float> samples(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    samples[static_cast<std::size_t>(k)] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(k) / 44100.0f);
+  return AudioClip::FromFloats(name, samples);
 }
+}  // namespace
 
 TEST(AudioSource, KeepsTimeWithoutADevice) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   ASSERT_FALSE(AudioDevice::isOpen());
   auto* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
@@ -46,7 +38,9 @@ TEST(AudioSource, KeepsTimeWithoutADevice) {
   src->Play();
   EXPECT_TRUE(log.Contains("without a clip"));
   EXPECT_FALSE(src->isPlaying());
-  src->clip = SynthClips::Get("coin");
+  auto coin = Tone("coin", 0.3f, 1320.0f);
+  auto click = Tone("click", 0.05f, 2000.0f);
+  src->clip = coin;
   src->Play();
   EXPECT_TRUE(src->isPlaying());
   for (int i = 0; i < 40; ++i) Engine::Tick(1 / 60.f);  // longer than the clip
@@ -57,15 +51,15 @@ TEST(AudioSource, KeepsTimeWithoutADevice) {
   EXPECT_TRUE(src->isPlaying());
   src->Stop();
   EXPECT_FALSE(src->isPlaying());
-  src->PlayOneShot(SynthClips::Get("click"));
+  src->PlayOneShot(click);
   EXPECT_EQ(src->playCount(), 3);
-  EXPECT_EQ(src->lastPlayed(), SynthClips::Get("click"));
-  EXPECT_EQ(src->clip, SynthClips::Get("coin"));
+  EXPECT_EQ(src->lastPlayed(), click);
+  EXPECT_EQ(src->clip, coin);
 }
 
 // SDL's disk driver writes what the mixer heard to a file.
 TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   std::string file = (std::filesystem::path(Application::persistentDataPath()) / "mixed.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -78,7 +72,7 @@ TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
   ASSERT_TRUE(open);
   EXPECT_EQ(AudioDevice::driver(), "disk");
   auto* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
-  src->clip = SynthClips::Get("rim");
+  src->clip = Tone("rim", 0.25f, 440.0f);
   src->Play();
   EXPECT_TRUE(src->isPlaying());
   for (int i = 0; i < 100 && src->isPlaying(); ++i) SDL_Delay(10);
@@ -91,6 +85,6 @@ TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
     auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(s)));
   }
-  EXPECT_GT(peak, 3000) << "the rim clank was mixed";
+  EXPECT_GT(peak, 3000) << "the tone was mixed";
   EXPECT_FALSE(src->isPlaying());
 }

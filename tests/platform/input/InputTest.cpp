@@ -1,5 +1,5 @@
 #include "platform/input/Input.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 using InputTest = CoreTest;
 

@@ -1,5 +1,5 @@
 // The shooters' capsule: jumps against the floor.
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 #include "platform/physics/CharacterController.h"
 

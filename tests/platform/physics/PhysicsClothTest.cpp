@@ -1,5 +1,5 @@
 // The net: it follows the ball it is given and never changes the shot.
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 #include "platform/physics/Cloth.h"
 

@@ -1,5 +1,5 @@
 // Contact callbacks: who gets them, how often, and when they stop.
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 using namespace physics_test;
 

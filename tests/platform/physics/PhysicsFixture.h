@@ -9,6 +9,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -55,7 +56,7 @@ class ContactRecorder : public ComponentT<ContactRecorder> {
 };
 
 inline void FreshScene() {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
 }
 

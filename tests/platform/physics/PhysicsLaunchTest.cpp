@@ -1,6 +1,6 @@
 // The launch arc through the physics world: the aim point, the rim, the hoop
 // trigger and the spin.
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 using namespace physics_test;
 

@@ -1,5 +1,5 @@
 // Rigidbody operations: gravity, kinematic carrying, parenting, spin limits.
-#include "tests/platform/physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsFixture.h"
 
 #include "platform/physics/MeshCollider.h"
 

@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/app/Files.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/prefs/PrefsFixture.h"
+#include "platform/prefs/PrefsFixture.h"
 
 namespace {
 // Two large, distinct leaderboard texts: a write takes long enough for kills to
@@ -27,7 +27,7 @@ std::string Board(char mark) {
 // Saves the two states in turn until killed; signals the parent after the first save.
 [[noreturn]] void WriterLoop(int readyFd, const std::string& a, const std::string& b) {
   Log::SetSink(nullptr);
-  PlayerPrefs::ResetForTests();
+  PlayerPrefs::DropUnsaved();
   for (long i = 0;; ++i) {
     bool odd = i % 2;
     PlayerPrefs::SetString("rankData", odd ? b : a);
@@ -79,7 +79,7 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesOldOrNewFile) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     LogCapture cap;
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     std::string board = PlayerPrefs::GetString("rankData");
     int which = PlayerPrefs::GetInt("which", -1);
     ASSERT_FALSE(cap.Contains("corrupt")) << "the file was left broken";

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "tests/platform/prefs/PrefsFixture.h"
+#include "platform/prefs/PrefsFixture.h"
 
 namespace {
 std::string ReadFile(const std::string& path) {

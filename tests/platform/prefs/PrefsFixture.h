@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 // Each test gets its own data directory, so that the prefs file starts absent.
@@ -15,16 +15,15 @@ class PrefsTest : public ::testing::Test {
     dir = previousDir_ + "/prefs-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     Application::SetPersistentDataPath(dir);
-    PlayerPrefs::ResetForTests();
+    PlayerPrefs::DropUnsaved();
   }
   void TearDown() override {
-    PlayerPrefs::ResetForTests();
-    Application::ResetForTests();
+    PlayerPrefs::DropUnsaved();
     Application::SetPersistentDataPath(previousDir_);
     std::filesystem::remove_all(dir);
   }
   // As if the game had been closed (without saving) and started again.
-  static void Restart() { PlayerPrefs::ResetForTests(); }
+  static void Restart() { PlayerPrefs::DropUnsaved(); }
 
   std::string dir;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Runtime.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -9,7 +10,7 @@
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
     Screen::SetSize(540, 960);
     auto* go = GameObject::Create("cam");

@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/scenes/RenderTestScene.h"
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 struct Picture {
@@ -48,7 +49,7 @@ struct Picture {
 };
 
 std::string Shoot(float at, const std::string& name) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   RenderTestScene::Register();
   EXPECT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
   std::string path = (std::filesystem::path(Application::persistentDataPath()) / name).string();
@@ -109,8 +110,21 @@ TEST(OffscreenRender, ScreenshotShowsSkyCourtAndWidgets) {
   EXPECT_LT(static_cast<double>(far) / static_cast<double>(p.px.size()), 0.01);
 }
 
+// Textures and meshes kept from the first window's scene must not keep that
+// context's GL names in the second (they name other objects there, or none).
+TEST(OffscreenRender, ASecondWindowDrawsTheSamePicture) {
+  Picture first, second;
+  ASSERT_TRUE(first.Load(Shoot(1.0f, "first.png")));
+  ASSERT_TRUE(second.Load(Shoot(1.0f, "second.png")));
+  ASSERT_EQ(first.px.size(), second.px.size());
+  std::size_t far = 0;
+  for (std::size_t i = 0; i < first.px.size(); ++i)
+    if (std::abs(static_cast<int>(first.px[i]) - static_cast<int>(second.px[i])) > 40) ++far;
+  EXPECT_LT(static_cast<double>(far) / static_cast<double>(first.px.size()), 0.001);
+}
+
 TEST(OffscreenRender, HeadlessRunsDrawNothing) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   EXPECT_FALSE(Renderer::ready());
   LogCapture log;
   EXPECT_FALSE(Renderer::SaveScreenshot((std::filesystem::path(Application::persistentDataPath()) / "none.png").string()));

@@ -2,6 +2,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -11,7 +12,7 @@
 class ParticleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
     ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
     ps->startLifetime = {1.0f, 1.0f};
@@ -64,7 +65,7 @@ TEST_F(ParticleTest, LoopingSystemsBurstAgainUntilStopped) {
 }
 
 TEST(DebugLines, LastTheirDurationAndAtLeastOneFrame) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   Debug::Clear();
   Debug::DrawLine({0, 0, 0}, {1, 0, 0});

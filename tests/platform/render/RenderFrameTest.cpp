@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/scenes/RenderTestScene.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -10,10 +10,11 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "support/RenderTestScene.h"
 
 // The CPU half of a frame, without any GL.
 TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   Screen::SetSize(540, 960);
   RenderTestScene::Register();
   ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
@@ -50,7 +51,7 @@ TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
 // the shadow map at the detail of their size there; casters outside the
 // light's box are left out of the map.
 TEST(RenderFrame, PicksDetailBySizeAndLeavesOutCastersBeyondTheShadowBox) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   Screen::SetSize(540, 960);
   RenderTestScene::Register();
   ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
@@ -92,7 +93,7 @@ TEST(RenderFrame, PicksDetailBySizeAndLeavesOutCastersBeyondTheShadowBox) {
 // A renderer that keeps its place and data for kSettleFrames frames is marked
 // settled, for the backend's merged draws; moving or new data unsettles it.
 TEST(RenderFrame, RenderersSettleWhenStillAndUnsettleWhenMoved) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   Screen::SetSize(540, 960);
   RenderTestScene::Register();
   ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));

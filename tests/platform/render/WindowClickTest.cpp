@@ -11,14 +11,15 @@
 #include <cstring>
 #include <string>
 
-#include "game/scenes/RenderTestScene.h"
-#include "platform/app/Application.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UIWalker.h"
+#include "support/RenderTestScene.h"
 
 namespace {
 // Sets or clears an environment variable for the scope.
@@ -88,7 +89,7 @@ TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
   EnvScope displayVar("DISPLAY", d.c_str());
   EnvScope driver("SDL_VIDEODRIVER", nullptr);
 
-  Runtime::ResetForTests();
+  EngineState::Reset();
   RenderTestScene::Register();
   ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
   WindowOptions o;

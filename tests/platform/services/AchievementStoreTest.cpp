@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/app/Application.h"
-#include "platform/app/Files.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/AchievementStore.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +51,6 @@ class AchievementStoreTest : public ::testing::Test {
     Resources::SetRoot(root.string());
   }
   void TearDown() override {
-    Resources::ResetForTests();
     fs::remove_all(root);
     fs::remove_all(AchievementStoreBase::SaveFolder());
   }

@@ -1,5 +1,6 @@
 // The simulated advertising provider: countdowns, skip, failures, readiness,
 // banner, and callbacks that always come in a later frame.
+#include "platform/core/EngineState.h"
 #include "platform/services/AdsSimulatedProvider.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,13 @@ struct Recorder : AdsListener {
 class AdsSimulatedProviderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
-    AdsSdk::ResetForTests();
     ads = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
     ASSERT_NE(ads, nullptr);
     ads->AddListener(&rec);
   }
-  void TearDown() override { AdsSdk::ResetForTests(); }
+  void TearDown() override { EngineState::Reset(); }
   void Frames(int n, float dt = 0.25f) {
     for (int i = 0; i < n; ++i) Engine::Tick(dt);
   }

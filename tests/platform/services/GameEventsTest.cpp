@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineState.h"
 #include "platform/services/GameEvents.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct Other {
 
 class GameEventsTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameEvents::ResetForTests(); }
-  void TearDown() override { GameEvents::ResetForTests(); }
+  void SetUp() override { EngineState::Reset(); }
+  void TearDown() override { EngineState::Reset(); }
 };
 
 TEST_F(GameEventsTest, RaiseReachesSubscribersOfTheTypeInOrderInsideTheCall) {

@@ -4,20 +4,16 @@
 #include <fstream>
 #include <set>
 
-#include "platform/app/Application.h"
-#include "platform/app/Resources.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/services/Localization.h"
 
 class LocalizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resources::ResetForTests();
-    Localization::ResetForTests();
   }
   void TearDown() override {
-    Localization::ResetForTests();
-    Resources::ResetForTests();
   }
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/Resources.h"
+#include "platform/core/Resources.h"
 #include "platform/render/XvfbServer.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SystemLocale.h"
@@ -16,8 +16,6 @@ TEST(SystemLocale, LanguageOfALocaleName) {
 // LC_ALL wins over LC_MESSAGES, which wins over LANG; empty ones are skipped.
 // A language without a table falls back to English.
 TEST(SystemLocale, EnvironmentPicksTheLanguage) {
-  Resources::ResetForTests();
-  Localization::ResetForTests();
   struct Case {
     const char *all, *messages, *lang, *expected;
   } cases[] = {
@@ -29,6 +27,4 @@ TEST(SystemLocale, EnvironmentPicksTheLanguage) {
     EXPECT_EQ(SystemLocale::Apply(), c.expected);
     EXPECT_EQ(Localization::currentLanguage(), c.expected);
   }
-  Localization::ResetForTests();
-  Resources::ResetForTests();
 }

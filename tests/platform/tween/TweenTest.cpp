@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "platform/core/CoreFixture.h"
 
 namespace {
 constexpr float kDt = 1.0f / 64.0f;  // exact in binary: frame sums land on the durations

@@ -4,7 +4,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIWalker.h"
-#include "tests/platform/ui/UIFixture.h"
+#include "platform/ui/UIFixture.h"
 
 namespace {
 Rect CanvasRectOf(RectTransform* rt) {

@@ -5,6 +5,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -20,9 +21,8 @@ inline void PrintTo(const Rect& r, std::ostream* os) { *os << "Rect{" << r.x << 
 class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
-    EventSystem::ResetForTests();
     Screen::SetSize(540, 960);
     Screen::SetDpi(160);
     canvas = GameObject::Create("Canvas");

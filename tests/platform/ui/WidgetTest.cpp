@@ -1,7 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "tests/platform/ui/UIFixture.h"
+#include "platform/ui/UIFixture.h"
 
 TEST_F(UITest, SliderClampsRoundsAndReportsChanges) {
   auto* s = Box("s", {0, 0}, {400, 40})->gameObject()->AddComponent<Slider>();

@@ -3,6 +3,7 @@
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -17,7 +18,7 @@ struct CameraBrainTest : ::testing::Test {
   CameraBrain* brain = nullptr;
   Camera* camera = nullptr;
   void SetUp() override {
-    Runtime::ResetForTests();
+    EngineState::Reset();
     SceneManager::CreateEmptyScene();
     auto* main = GameObject::Create("Main Camera");
     main->set_tag("MainCamera");
@@ -147,7 +148,7 @@ TEST_F(CameraBrainTest, TrackedDollyRunsToThePointOfThePathNearestTheTarget) {
 }
 
 TEST(DollyPath, CurvesThroughItsWaypointsAndWrapsWhenLooped) {
-  Runtime::ResetForTests();
+  EngineState::Reset();
   SceneManager::CreateEmptyScene();
   auto* go = GameObject::Create("Path");
   auto* path = go->AddComponent<DollyPath>();
