@@ -350,10 +350,10 @@ std::string Recording::FrameLine(const ReplayFrame& f, std::optional<float>& las
   return j.dump() + "\n";
 }
 
-std::string Recording::EndLine(std::int64_t frames) const {
+std::string Recording::EndLine(std::int64_t frameCount) const {
   Json e;
   e["end"] = end.empty() ? "quit" : end;
-  e["frames"] = frames;
+  e["frames"] = frameCount;
   if (!endPre.empty()) e["pre"] = PreJson(endPre);
   if (!endClock.empty()) e["clock"] = endClock;
   if (!endOut.empty()) e["out"] = OutputsJson(endOut);

@@ -96,7 +96,7 @@ struct Recording {
   // and saved files, one record (`lastDt`: the step last written), the end.
   std::string HeadLines() const;
   static std::string FrameLine(const ReplayFrame& frame, std::optional<float>& lastDt);
-  std::string EndLine(std::int64_t frames) const;
+  std::string EndLine(std::int64_t frameCount) const;
   // The replay, or nullopt with `error` saying what is wrong and where.
   static std::optional<Recording> Parse(const std::string& text, std::string& error);
   // Reads and parses a file (size-checked before it is read whole).
