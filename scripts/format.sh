@@ -9,7 +9,9 @@ if ! command -v "$format" > /dev/null; then
   echo "format: $format not found (apt-get install clang-format)" >&2
   exit 2
 fi
-mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+# The browser backend's sources (*.web.cpp) embed JavaScript in EM_JS and
+# EM_ASM macros, which a C++ formatter would break: they keep their own layout.
+mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h' ':!:*.web.cpp')
 if [ "${1:-}" = "--check" ]; then
   bad=0
   for f in "${files[@]}"; do
