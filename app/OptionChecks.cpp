@@ -97,8 +97,8 @@ bool At(Options& o, std::string& error) {
   if (o.atText.empty()) return true;
   double at = 0.0;
   if (!ParseNumber(o.atText, 0.0, kMaxAt, at)) {
-    error = "--at must be a number of game seconds from 0 to " + std::to_string(static_cast<int>(kMaxAt)) +
-            ", got " + Quoted(o.atText);
+    error = "--at must be a number of game seconds from 0 to " + std::to_string(static_cast<int>(kMaxAt)) + ", got " +
+            Quoted(o.atText);
     return false;
   }
   o.at = static_cast<float>(at);

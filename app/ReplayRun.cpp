@@ -68,8 +68,8 @@ ReplayRun::~ReplayRun() {
 }
 
 const std::vector<std::string>& ReplayRun::TakenFromFile() {
-  static const std::vector<std::string> names{"--cohort", "--scene", "--seed", "--autoplay", "--matches", "--lang",
-                                              "--size", "--tap", "--frames", "--record", "--screenshot", "--at"};
+  static const std::vector<std::string> names{"--cohort", "--scene", "--seed",   "--autoplay", "--matches",    "--lang",
+                                              "--size",   "--tap",   "--frames", "--record",   "--screenshot", "--at"};
   return names;
 }
 

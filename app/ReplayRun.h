@@ -44,6 +44,6 @@ class ReplayRun {
   std::unique_ptr<ReplayRecorder> recorder_;
   std::string recordPath_;
   bool ring_ = false;
-  std::string freshDir_;   // removed after the replay
+  std::string freshDir_;  // removed after the replay
   std::string printReport_;
 };

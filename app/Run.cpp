@@ -29,10 +29,9 @@
 bool Options::Validate(std::string& error) {
   // In this order: the combinations come after the options they read.
   static constexpr OptionChecks::Check kOptionChecks[] = {
-      OptionChecks::Size,    OptionChecks::Frames,   OptionChecks::At,
-      OptionChecks::Autoplay, OptionChecks::Matches, OptionChecks::Seed,
-      OptionChecks::DataDir, OptionChecks::Taps,     OptionChecks::Scene,
-      OptionChecks::ScreenshotTime,
+      OptionChecks::Size,    OptionChecks::Frames,         OptionChecks::At,      OptionChecks::Autoplay,
+      OptionChecks::Matches, OptionChecks::Seed,           OptionChecks::DataDir, OptionChecks::Taps,
+      OptionChecks::Scene,   OptionChecks::ScreenshotTime,
   };
   for (OptionChecks::Check check : kOptionChecks)
     if (!check(*this, error)) return false;
@@ -103,7 +102,8 @@ int RunHeadless(const Options& o, ReplayRun& replay) {
   Engine::Quit();
   SceneManager::UnloadActiveScene();
   if (unfinished) {
-    std::fprintf(stderr, "backspin: the headless run stopped after %ld frames without finishing (%d of %d matches played)\n",
+    std::fprintf(stderr,
+                 "backspin: the headless run stopped after %ld frames without finishing (%d of %d matches played)\n",
                  frame, finished, std::max(1, o.matches));
     return 3;
   }

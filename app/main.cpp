@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv) {
   Options options;
-  CLI::App cli{"Backspin: a 3D basketball shooting game.\n"
-               "Hold the screen to fill the power meter, release to jump and shoot."};
+  CLI::App cli{
+      "Backspin: a 3D basketball shooting game.\n"
+      "Hold the screen to fill the power meter, release to jump and shoot."};
   cli.set_version_flag("--version", VersionText);
   cli.add_option("--cohort", options.cohort, "Experiment cohort name, set before the start-up scene runs");
   cli.add_option("--scene", options.scene, "Scene to open directly, skipping the start-up loader (Classic, Levels)");
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay", options.autoplay, "Bot input: perfect, random, or a skill in 0..1");
   cli.add_option("--matches", options.matchesText, "Matches or levels to play in a row, at least 1 (with --autoplay)");
   cli.add_option("--seed", options.seedText, "Seed of the random service, 0 to 18446744073709551615");
-  cli.add_option("--report", options.report, "Print one line per finished match or level: json")->check(CLI::IsMember({"json"}));
+  cli.add_option("--report", options.report, "Print one line per finished match or level: json")
+      ->check(CLI::IsMember({"json"}));
   cli.add_option("--screenshot", options.screenshot, "Render the moment given by --at to this PNG file and exit");
   cli.add_option("--at", options.atText, "Game seconds into the run for --screenshot, 0 to 3600");
   cli.add_option("--size", options.size, "Window size WIDTHxHEIGHT, each 64 to 8192 (default 540x960)");

@@ -11,9 +11,8 @@
 
 namespace {
 
-const char* const kIntKeys[] = {"CURRENTLEVEL_PREF", "CURRENTPROGRESSION_PREF", "HIGHSCORE_PREF",
-                                "ACCURACYLEVEL_PREF", "COINSLEVEL_PREF",        "OFFLINELEVEL_PREF",
-                                "COINS_PREF"};
+const char* const kIntKeys[] = {"CURRENTLEVEL_PREF", "CURRENTPROGRESSION_PREF", "HIGHSCORE_PREF", "ACCURACYLEVEL_PREF",
+                                "COINSLEVEL_PREF",   "OFFLINELEVEL_PREF",       "COINS_PREF"};
 const char* const kTextKey = "OFFLINETIME_PREF";
 
 // A data directory of its own for the whole run, removed at exit.

@@ -62,7 +62,14 @@ void BM_BuildAndSubmit(benchmark::State& state) {
   state.counters["gl_draw_calls"] = Renderer::stats().drawCalls;
   state.counters["triangles"] = Renderer::stats().triangles;
 }
-BENCHMARK(BM_BuildAndSubmit)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAndSubmit)
+    ->ArgName("scale")
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A whole frame of the running scene as the game loop makes it: game
 // logic, physics, animation, then the frame built and submitted (the engine
@@ -89,7 +96,14 @@ void BM_SoftwareFrame(benchmark::State& state) {
     gl::Finish();
   }
 }
-BENCHMARK(BM_SoftwareFrame)->ArgName("scale")->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrame)
+    ->ArgName("scale")
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {

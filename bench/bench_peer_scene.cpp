@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     double t0 = NowUs();
     if (frame == 0) {
       firstUs = t0;
-      auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+      auto epoch =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
       std::printf("RESULT first_physics_epoch_ms %lld\n", static_cast<long long>(epoch.count()));
     } else {
       std::size_t n = std::min<std::size_t>(ballsInLastStep, 3);
@@ -260,8 +261,10 @@ int main(int argc, char** argv) {
   for (int s = 0; s < shotsFired; ++s) {
     const Shot& shot = g_shots[static_cast<std::size_t>(s)];
     bool made = shot.entries > 0;
-    if (made && s % 2 == 0) ++perfect;
-    else if (made) ++offset;
+    if (made && s % 2 == 0)
+      ++perfect;
+    else if (made)
+      ++offset;
     std::printf("RESULT shot %d kind=%s entries=%d cross_offaxis_m=%.3f min_rim_clearance_m=%.3f\n", s,
                 s % 2 == 0 ? "perfect" : "offset", shot.entries, shot.cross, shot.clearance);
   }

@@ -50,8 +50,8 @@ const std::string& DataDir() {
 
 void WriteRaw(const std::string& path, const std::uint8_t* data, std::size_t size) {
   fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 struct Saved {
@@ -67,9 +67,12 @@ void FuzzPrefs(const std::uint8_t* data, std::size_t size) {
   WriteRaw(dir + "/prefs.json", data, size);
   EngineState::Reset();
   // The classic manager's reads, as it repairs them at load.
-  const Saved ints[] = {{"firstPlay", 1, 0, 1},          {"exp", 0, 0, kMaxExp},
-                        {"level", 1, 1, kMaxLevel},       {"highScore", 0, 0, kMaxScore},
-                        {"careerPoints", 0, 0, kMaxCount}, {"careerShoots", 0, 0, kMaxCount},
+  const Saved ints[] = {{"firstPlay", 1, 0, 1},
+                        {"exp", 0, 0, kMaxExp},
+                        {"level", 1, 1, kMaxLevel},
+                        {"highScore", 0, 0, kMaxScore},
+                        {"careerPoints", 0, 0, kMaxCount},
+                        {"careerShoots", 0, 0, kMaxCount},
                         {"coins", 0, 0, kMaxCount}};
   int repaired[7];
   for (int i = 0; i < 7; ++i) {

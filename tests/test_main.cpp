@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/app/Runtime.h"
 #include "platform/core/Application.h"
@@ -22,7 +22,8 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Tests never touch the player's own data: every run gets a fresh directory.
-  std::string dir = (std::filesystem::temp_directory_path() / ("backspin-tests-" + std::to_string(::getpid()))).string();
+  std::string dir =
+      (std::filesystem::temp_directory_path() / ("backspin-tests-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir);
   Application::SetPersistentDataPath(dir);
   if (!std::getenv("BACKSPIN_TEST_VERBOSE")) Log::SetVerbose(false);

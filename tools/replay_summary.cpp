@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   clock += static_cast<long>(rec->endClock.size());
   std::printf("frames: %lld (%.1f s of run time), ended: %s\n", static_cast<long long>(rec->frameCount()), seconds,
               rec->end.c_str());
-  std::printf("input: %ld presses, %ld releases, %ld moves, %ld focus changes, %ld scrolls\n", presses, releases,
-              moves, focus, scrolls);
+  std::printf("input: %ld presses, %ld releases, %ld moves, %ld focus changes, %ld scrolls\n", presses, releases, moves,
+              focus, scrolls);
   std::printf("shots: %ld counted, %ld refused\n", shots, refused);
   std::printf("checks: %ld state checksums, %ld clock readings\n", checksums, clock);
   std::printf("report: %zu line(s)\n", reports.size());

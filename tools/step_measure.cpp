@@ -140,7 +140,8 @@ int TriggerSteps(float step) {
   int inside = 0;
   Steps(1.3f, [&] {
     Vector3 p = b->position();
-    if (std::fabs(p.y - ty) < kBall + 0.005f && std::fabs(p.x) < 0.15f + kBall && std::fabs(p.z) < 0.15f + kBall) ++inside;
+    if (std::fabs(p.y - ty) < kBall + 0.005f && std::fabs(p.x) < 0.15f + kBall && std::fabs(p.z) < 0.15f + kBall)
+      ++inside;
   });
   return inside;
 }

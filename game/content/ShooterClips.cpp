@@ -22,14 +22,16 @@ struct P {
 
 // The ball held in front of the chest.
 P Hold() {
-  return P().j(Joint::RightUpperArm, -35, 0, -10).j(Joint::RightLowerArm, -75).j(Joint::LeftUpperArm, -35, 0, 10).j(
-      Joint::LeftLowerArm, -75);
+  return P()
+      .j(Joint::RightUpperArm, -35, 0, -10)
+      .j(Joint::RightLowerArm, -75)
+      .j(Joint::LeftUpperArm, -35, 0, 10)
+      .j(Joint::LeftLowerArm, -75);
 }
 
 // Knees bent by `d` (0..1), the ball at the chin.
 P Crouch(float d, bool ballAtChin = true) {
-  P p = ballAtChin ? P()
-                         .j(Joint::RightUpperArm, -100, 0, -5)
+  P p = ballAtChin ? P().j(Joint::RightUpperArm, -100, 0, -5)
                          .j(Joint::RightLowerArm, -80)
                          .j(Joint::LeftUpperArm, -95, 0, 15)
                          .j(Joint::LeftLowerArm, -70)
@@ -70,31 +72,27 @@ std::shared_ptr<AnimationClip> ShooterClips::JumpShoot(float jumpTimer, float ta
   float t0 = takeOffTime, j = jumpTimer;
   auto c = Make(ShooterClipId::JumpShoot, "JumpShoot", t0 + 2 * j + 0.25f, false);
   c->AddKey(0.0f, Crouch(1.0f));
-  c->AddKey(t0, P()
-                    .j(Joint::RightUpperArm, -140, 0, -5)
+  c->AddKey(t0, P().j(Joint::RightUpperArm, -140, 0, -5)
                     .j(Joint::RightLowerArm, -70)
                     .j(Joint::LeftUpperArm, -125, 0, 15)
                     .j(Joint::LeftLowerArm, -60)
                     .j(Joint::LeftLowerLeg, 5)
                     .j(Joint::RightLowerLeg, 5));
-  c->AddKey(t0 + 0.6f * j, P()
-                               .j(Joint::RightUpperArm, -155, 0, -5)
+  c->AddKey(t0 + 0.6f * j, P().j(Joint::RightUpperArm, -155, 0, -5)
                                .j(Joint::RightLowerArm, -75)
                                .j(Joint::RightHand, 20)
                                .j(Joint::LeftUpperArm, -140, 0, 15)
                                .j(Joint::LeftLowerArm, -60)
                                .j(Joint::LeftLowerLeg, 15)
                                .j(Joint::RightLowerLeg, 15));
-  c->AddKey(t0 + j, P()
-                        .j(Joint::RightUpperArm, -165, 0, -5)
+  c->AddKey(t0 + j, P().j(Joint::RightUpperArm, -165, 0, -5)
                         .j(Joint::RightLowerArm, -10)
                         .j(Joint::RightHand, -30)
                         .j(Joint::LeftUpperArm, -130, 0, 25)
                         .j(Joint::LeftLowerArm, -20)
                         .j(Joint::LeftLowerLeg, 20)
                         .j(Joint::RightLowerLeg, 20));
-  c->AddKey(t0 + j + 0.15f, P()
-                                .j(Joint::RightUpperArm, -160, 0, -5)
+  c->AddKey(t0 + j + 0.15f, P().j(Joint::RightUpperArm, -160, 0, -5)
                                 .j(Joint::RightLowerArm, -5)
                                 .j(Joint::RightHand, 70)
                                 .j(Joint::LeftUpperArm, -110, 0, 25)
@@ -110,8 +108,7 @@ std::shared_ptr<AnimationClip> ShooterClips::JumpShoot(float jumpTimer, float ta
 
 std::shared_ptr<AnimationClip> ShooterClips::PickUp(int id) {
   auto c = Make(id, "PickUp", 0.9f, false);
-  P reach = P()
-                .j(Joint::Spine, 45)
+  P reach = P().j(Joint::Spine, 45)
                 .j(Joint::Chest, 15)
                 .hips(-0.2f)
                 .j(Joint::LeftUpperLeg, -60)
@@ -130,8 +127,7 @@ std::shared_ptr<AnimationClip> ShooterClips::PickUp(int id) {
 
 std::shared_ptr<AnimationClip> ShooterClips::DefendIdle() {
   auto c = Make(ShooterClipId::DefendIdle, "DefendIdle", 1.0f, true);
-  P guard = P()
-                .j(Joint::LeftUpperArm, 0, 0, -120)
+  P guard = P().j(Joint::LeftUpperArm, 0, 0, -120)
                 .j(Joint::LeftLowerArm, 0, 0, -20)
                 .j(Joint::RightUpperArm, 0, 0, 120)
                 .j(Joint::RightLowerArm, 0, 0, 20)
@@ -168,8 +164,11 @@ std::shared_ptr<AnimationClip> ShooterClips::Win() {
 
 std::shared_ptr<AnimationClip> ShooterClips::Lose() {
   auto c = Make(ShooterClipId::Lose, "Lose", 2.0f, true);
-  P slump = P().j(Joint::Neck, 35).j(Joint::Spine, 20).j(Joint::Chest, 10).j(Joint::LeftUpperArm, -10).j(
-      Joint::RightUpperArm, -10);
+  P slump = P().j(Joint::Neck, 35)
+                .j(Joint::Spine, 20)
+                .j(Joint::Chest, 10)
+                .j(Joint::LeftUpperArm, -10)
+                .j(Joint::RightUpperArm, -10);
   c->AddKey(0.0f, P(slump).j(Joint::Head, 0, -10, 0));
   c->AddKey(1.0f, P(slump).j(Joint::Head, 0, 10, 0));
   return c;
@@ -177,8 +176,7 @@ std::shared_ptr<AnimationClip> ShooterClips::Lose() {
 
 std::shared_ptr<AnimationClip> ShooterClips::Pant() {
   auto c = Make(ShooterClipId::Pant, "Pant", 1.0f, true);
-  P bent = P()
-               .j(Joint::Spine, 45)
+  P bent = P().j(Joint::Spine, 45)
                .j(Joint::Chest, 10)
                .hips(-0.08f)
                .j(Joint::LeftUpperLeg, -20)
@@ -194,8 +192,10 @@ std::shared_ptr<AnimationClip> ShooterClips::Pant() {
 
 std::shared_ptr<AnimationClip> ShooterClips::Dance() {
   auto c = Make(ShooterClipId::Dance, "Dance", 2.0f, false);
-  P left = P().j(Joint::Hips, 0, 20, 0).j(Joint::LeftUpperArm, 0, 0, -150).j(Joint::RightUpperArm, 0, 0, 30).hips(-0.04f);
-  P right = P().j(Joint::Hips, 0, -20, 0).j(Joint::LeftUpperArm, 0, 0, -30).j(Joint::RightUpperArm, 0, 0, 150).hips(-0.04f);
+  P left =
+      P().j(Joint::Hips, 0, 20, 0).j(Joint::LeftUpperArm, 0, 0, -150).j(Joint::RightUpperArm, 0, 0, 30).hips(-0.04f);
+  P right =
+      P().j(Joint::Hips, 0, -20, 0).j(Joint::LeftUpperArm, 0, 0, -30).j(Joint::RightUpperArm, 0, 0, 150).hips(-0.04f);
   c->AddKey(0.0f, Hold());
   for (int beat = 0; beat < 4; ++beat) c->AddKey(0.25f + 0.4f * beat, beat % 2 ? right : left);
   c->AddKey(2.0f, Hold());

@@ -20,7 +20,9 @@ struct Noise {
   }
 };
 
-std::vector<float> Samples(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kRateF), 0.0f); }
+std::vector<float> Samples(float seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * kRateF), 0.0f);
+}
 
 // Short fades at both ends so that no clip starts or stops with a click.
 void Edges(std::vector<float>& s) {
@@ -44,7 +46,8 @@ std::vector<float> Finish(std::vector<float> s, float peak) {
 }
 
 // Made when first heard: the length is known before any sample is.
-std::shared_ptr<AudioClip> Make(const std::string& name, float seconds, std::vector<float> (*synthesise)(), float peak) {
+std::shared_ptr<AudioClip> Make(const std::string& name, float seconds, std::vector<float> (*synthesise)(),
+                                float peak) {
   return AudioClip::Deferred(name, static_cast<int>(static_cast<std::size_t>(seconds * kRateF)), SynthClips::kRate,
                              [synthesise, peak] { return Finish(synthesise(), peak); });
 }
@@ -86,7 +89,11 @@ std::vector<float> BounceSamples() {
 std::vector<float> RimSamples() {
   // Inharmonic partials of a steel ring, the high ones dying first.
   auto s = Samples(0.6f);
-  const float partials[][3] = {{523.0f, 1.0f, 7.0f}, {1187.0f, 0.6f, 9.0f}, {1951.0f, 0.45f, 12.0f}, {2873.0f, 0.3f, 16.0f}, {3921.0f, 0.2f, 22.0f}};
+  const float partials[][3] = {{523.0f, 1.0f, 7.0f},
+                               {1187.0f, 0.6f, 9.0f},
+                               {1951.0f, 0.45f, 12.0f},
+                               {2873.0f, 0.3f, 16.0f},
+                               {3921.0f, 0.2f, 22.0f}};
   Noise n;
   for (std::size_t i = 0; i < s.size(); ++i) {
     float t = static_cast<float>(i) / kRateF;
@@ -120,7 +127,6 @@ std::vector<float> ClickSamples() {
   return s;
 }
 
-
 }  // namespace
 
 std::shared_ptr<AudioClip> SynthClips::Swish() { return Make("swish", 0.42f, SwishSamples, 0.70f); }
@@ -139,11 +145,16 @@ std::shared_ptr<AudioClip> SynthClips::Get(const std::string& name) {
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
   std::shared_ptr<AudioClip> c;
-  if (name == "swish") c = Swish();
-  else if (name == "bounce") c = Bounce();
-  else if (name == "rim") c = Rim();
-  else if (name == "coin") c = Coin();
-  else if (name == "click") c = Click();
+  if (name == "swish")
+    c = Swish();
+  else if (name == "bounce")
+    c = Bounce();
+  else if (name == "rim")
+    c = Rim();
+  else if (name == "coin")
+    c = Coin();
+  else if (name == "click")
+    c = Click();
   else {
     Log::Warning("No synthesised sound named " + name);
     return nullptr;

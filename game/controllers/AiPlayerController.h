@@ -21,15 +21,15 @@ class Rigidbody;
 class AiPlayerController : public ComponentT<AiPlayerController> {
  public:
   // Scene data and tuning.
-  float waitTime = 10.0f;   // base pause before each shot (s)
-  float shootTime = 0.5f;   // not used
-  float gravity = -10.0f;   // the character's own jump
+  float waitTime = 10.0f;  // base pause before each shot (s)
+  float shootTime = 0.5f;  // not used
+  float gravity = -10.0f;  // the character's own jump
   Ref<BallLauncher> ballLauncher;
   Ref<Transform> hand;
-  Ref<Rigidbody> ball;      // the ball in the hand, or null
+  Ref<Rigidbody> ball;  // the ball in the hand, or null
   Vector3 ballPosition{0, 0, 0};
-  Ref<Transform> target;    // what the character faces before a shot
-  Ref<BallPool> ballPool;   // set by the manager at set-up
+  Ref<Transform> target;   // what the character faces before a shot
+  Ref<BallPool> ballPool;  // set by the manager at set-up
   bool isDefender = true;
 
   AiPlayerController();
@@ -67,7 +67,7 @@ class AiPlayerController : public ComponentT<AiPlayerController> {
 
   // State read by the manager's tests, the tools and the report.
   struct LaunchRecord {
-    int ball;        // number of the ball in the rack
+    int ball;  // number of the ball in the rack
     float accuracy;
   };
   int Shots() const { return shots; }

@@ -35,8 +35,7 @@ void AutoplayBot::Update() {
   Vector2 at{pressPoint.x * static_cast<float>(Screen::width()), pressPoint.y * static_cast<float>(Screen::height())};
 
   if (state_ == State::Waiting) {
-    bool ready = player->ShootState() == 0 && player->ball && player->shots < player->MaxShots() &&
-                 !player->isDefender;
+    bool ready = player->ShootState() == 0 && player->ball && player->shots < player->MaxShots() && !player->isDefender;
     if (!ready) {
       readySince_ = -1.0f;
       return;

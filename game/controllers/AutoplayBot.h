@@ -16,7 +16,7 @@ class AutoplayBot : public ComponentT<AutoplayBot> {
  public:
   GameConfig::Autoplay mode = GameConfig::Autoplay::Perfect;
   float skill = 1.0f;
-  float thinkTime = 0.25f;  // pause between picking a ball and the press
+  float thinkTime = 0.25f;          // pause between picking a ball and the press
   Vector2 pressPoint{0.5f, 0.62f};  // fraction of the screen
 
   void Update() override;

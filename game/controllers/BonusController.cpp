@@ -43,7 +43,7 @@ void BonusController::Update() {
 
 void BonusController::OnTriggerEnter(Collider& other) {
   if (!HoopGameManager::Instance()) return;  // the level variant: the ring only sweeps
-  if (!Armed()) return;                       // a second ball in the same step
+  if (!Armed()) return;                      // a second ball in the same step
   if (other.CompareTag("playerBall") && ABTestController::HapticsRewardsWording() &&
       PlayerPrefs::GetInt("HapticActive", 1) == 1)
     Vibrations::Haptic(HapticTypes::Success, false);

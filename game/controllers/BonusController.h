@@ -13,8 +13,8 @@ class ParticleSystem;
 // scores nothing.
 class BonusController : public SingletonMB<BonusController> {
  public:
-  static constexpr float kHalfSweep = 2.0f;   // m either side of the placement
-  static constexpr float kRestTime = 3.0f;    // s without a ring after a hit
+  static constexpr float kHalfSweep = 2.0f;  // m either side of the placement
+  static constexpr float kRestTime = 3.0f;   // s without a ring after a hit
 
   Ref<GameObject> _ring;
   Ref<ParticleSystem> _confetti;

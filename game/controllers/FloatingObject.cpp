@@ -11,8 +11,10 @@ void FloatingObject::Start() {
 
 void FloatingObject::Update() {
   if (!_floating) return;
-  if (_nextPathNode < 0 || _nextPathNode >= static_cast<int>(path.size()) || !path[static_cast<std::size_t>(_nextPathNode)]) {
-    Log::Warning("FloatingObject '" + name() + "': no point " + std::to_string(_nextPathNode) + " on its path; it stops");
+  if (_nextPathNode < 0 || _nextPathNode >= static_cast<int>(path.size()) ||
+      !path[static_cast<std::size_t>(_nextPathNode)]) {
+    Log::Warning("FloatingObject '" + name() + "': no point " + std::to_string(_nextPathNode) +
+                 " on its path; it stops");
     _floating = false;
     return;
   }

@@ -84,7 +84,7 @@ void GameManager::SetCareerPoints(int v) { PlayerPrefs::SetInt("careerPoints", v
 
 void GameManager::SetCoins(float coins) {
   if (coins > Coins()) UISounds::PlayCoin();  // paid to the player: a level's coins, offline earnings
-  progress.SetCoins(coins);  // held in the range an int can show
+  progress.SetCoins(coins);                   // held in the range an int can show
   if (InGameUI* hud = InGameUI::Instance()) hud->UpdateScore(static_cast<int>(progress.Coins()));
 }
 
@@ -284,12 +284,18 @@ void GameManager::AddScore() {
 
 int GameManager::MeasuredValue(GoalTypes type) const {
   switch (type) {
-    case GoalTypes::points: return _currentScore;
-    case GoalTypes::pointsInRow: return maxPointsInArow;
-    case GoalTypes::perfect: return levelProgressionPoints;
-    case GoalTypes::perfectInRow: return maxPerfectInArow;
-    case GoalTypes::moneyInGame: return moneyBalls;
-    default: return 0;
+    case GoalTypes::points:
+      return _currentScore;
+    case GoalTypes::pointsInRow:
+      return maxPointsInArow;
+    case GoalTypes::perfect:
+      return levelProgressionPoints;
+    case GoalTypes::perfectInRow:
+      return maxPerfectInArow;
+    case GoalTypes::moneyInGame:
+      return moneyBalls;
+    default:
+      return 0;
   }
 }
 

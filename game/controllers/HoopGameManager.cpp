@@ -115,8 +115,8 @@ void HoopGameManager::SetUp() {
   int r = Random::Range(0, kSkyCandidates);
   if (!Skyboxes.empty()) {
     if (static_cast<std::size_t>(r) >= Skyboxes.size()) {
-      Log::Warning("HoopGameManager: " + std::to_string(Skyboxes.size()) +
-                   " skies given, five expected; using sky " + std::to_string(r % Skyboxes.size()));
+      Log::Warning("HoopGameManager: " + std::to_string(Skyboxes.size()) + " skies given, five expected; using sky " +
+                   std::to_string(r % Skyboxes.size()));
       r %= static_cast<int>(Skyboxes.size());
     }
     if (Skyboxes[static_cast<std::size_t>(r)]) RenderSettings::skybox() = Skyboxes[static_cast<std::size_t>(r)];

@@ -41,14 +41,14 @@ class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotH
 
   // Scene data.
   Ref<Text> textScore;
-  Ref<Text> textHighScore;               // "HighScore: " and the best score
+  Ref<Text> textHighScore;  // "HighScore: " and the best score
   std::shared_ptr<AudioClip> throughNetAudio;
   Ref<WinUI> endUI;
   Ref<WinUI> simplifiedEndUI;
   Ref<GameObject> achievementsUI;
   Ref<ParticleSystem> shotParticle;
-  Ref<GameObject> redDot;                // a new achievement is waiting
-  Ref<Text> perfectText;                 // hint label
+  Ref<GameObject> redDot;  // a new achievement is waiting
+  Ref<Text> perfectText;   // hint label
   Ref<PlayerController> player;
   Ref<AiPlayerController> opponent;
   std::vector<std::shared_ptr<Material>> Skyboxes;  // at least five
@@ -64,7 +64,7 @@ class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotH
   Ref<GameObject> playerGroup1;
   Ref<GameObject> playerGroup2;
   Ref<GameObject> playerGroup3;
-  Ref<GameObject> cameraDefend;          // object of the defend view
+  Ref<GameObject> cameraDefend;  // object of the defend view
   Ref<Transform> playerPos1;
   Ref<Transform> playerPos2;
   Ref<Transform> opponentPos2;
@@ -80,7 +80,7 @@ class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotH
   Ref<BallPool> opponentBallHolder3;
   Ref<RankUI> rankUI;
   Ref<GameObject> loseUI;
-  Ref<Text> highScoreText;               // bare best score on the main menu
+  Ref<Text> highScoreText;  // bare best score on the main menu
 
   // Match state.
   GameMode gameMode = GameMode::single;
@@ -89,7 +89,7 @@ class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotH
   float defendJumpTimer = 0.75f;
   int shotsPerPos = 5;
   int maxShots = 25;
-  static inline int firstPlay = 0;       // class-wide, read at start
+  static inline int firstPlay = 0;  // class-wide, read at start
   int exp = 0;
   int level = 1;
   int score = 0;
@@ -110,7 +110,7 @@ class HoopGameManager : public SingletonMB<HoopGameManager>, public ClassicShotH
   bool changeSide = false;
   int careerShoots = 0;
   int careerPoints = 0;
-  static inline int gameStatus = 0;      // class-wide: 1 after a restart, 0 after a match end
+  static inline int gameStatus = 0;  // class-wide: 1 after a restart, 0 after a match end
 
   HoopGameManager();
   HoopGameManager(const HoopGameManager& other);

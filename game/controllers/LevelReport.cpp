@@ -43,15 +43,17 @@ std::string LevelReport::Describe(GameManager& m, int levelPlayed) {
   BinaryPrefs::ForceSave();
   nlohmann::ordered_json keys;
   nlohmann::ordered_json notSaved = nlohmann::ordered_json::array();
-  for (const std::string* key : {&Constants::CurrentLevel, &Constants::CurrentProgression, &Constants::HighScore,
-                                 &Constants::Coins, &Constants::AccuracyLevel, &Constants::CoinsLevel,
-                                 &Constants::OfflineLevel, &Constants::OfflineTime}) {
+  for (const std::string* key :
+       {&Constants::CurrentLevel, &Constants::CurrentProgression, &Constants::HighScore, &Constants::Coins,
+        &Constants::AccuracyLevel, &Constants::CoinsLevel, &Constants::OfflineLevel, &Constants::OfflineTime}) {
     if (BinaryPrefs::LastSaveFailed(*key)) notSaved.push_back(*key);
     if (!BinaryPrefs::HasKey(*key, true)) continue;
     std::optional<BinaryValue> onDisk = BinaryUtility::ReadValueFile(BinaryUtility::GetFilePathFromKey(*key));
     if (!onDisk) continue;
-    if (const auto* i = std::get_if<std::int32_t>(&*onDisk)) keys[*key] = *i;
-    else if (const auto* t = std::get_if<std::string>(&*onDisk)) keys[*key] = *t;
+    if (const auto* i = std::get_if<std::int32_t>(&*onDisk))
+      keys[*key] = *i;
+    else if (const auto* t = std::get_if<std::string>(&*onDisk))
+      keys[*key] = *t;
   }
   j["keys"] = keys;
   if (!notSaved.empty()) j["keysNotSaved"] = notSaved;

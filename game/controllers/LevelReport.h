@@ -10,9 +10,9 @@ class GameManager;
 // the next court) or quits once the requested number of levels is played.
 class LevelReport : public ComponentT<LevelReport> {
  public:
-  float reportDelay = 0.2f;     // after the game end: the result screen has raised the level
-  float continueDelay = 3.5f;   // the goals are ticked and the bar filled by then
-  float quitTimeout = 6.0f;     // waiting for the next court before quitting
+  float reportDelay = 0.2f;    // after the game end: the result screen has raised the level
+  float continueDelay = 3.5f;  // the goals are ticked and the bar filled by then
+  float quitTimeout = 6.0f;    // waiting for the next court before quitting
 
   void OnEnable() override;
   void OnDisable() override;

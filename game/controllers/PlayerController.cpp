@@ -272,8 +272,8 @@ void PlayerController::Shoot() {
   FireTrigger("shoot");
   accrucy = meter ? meter->GetValue() : 0.0f;
   pressTime = meter ? meter->GetPressTime() : 0.0f;
-  ReplayHooks::Note("shot", std::to_string(shots) + " accuracy " + std::to_string(accrucy) + " held " +
-                                std::to_string(pressTime));
+  ReplayHooks::Note(
+      "shot", std::to_string(shots) + " accuracy " + std::to_string(accrucy) + " held " + std::to_string(pressTime));
 
   if (shots >= MaxShots())
     if (LevelShotHooks* level = LevelShotHooks::Find()) {

@@ -27,21 +27,21 @@ class VirtualCamera;
 class PlayerController : public Singleton<PlayerController> {
  public:
   // Scene data and tuning.
-  float gravity = -12.0f;          // vertical acceleration of the character
+  float gravity = -12.0f;  // vertical acceleration of the character
   float airControlPercent = 0.0f;
-  float initRot = 90.0f;           // orbit of the shooter group at the first position
-  Ref<DollyPath> cmPath;           // path of the ball camera
+  float initRot = 90.0f;  // orbit of the shooter group at the first position
+  Ref<DollyPath> cmPath;  // path of the ball camera
   Ref<VirtualCamera> cmFollowBall;
   Ref<VirtualCamera> cmFollowPlayer;
   float velocityY = 0.0f;
   Ref<BallLauncher> ballLauncher;
-  Ref<Transform> hand;             // carries a held ball
-  Ref<Rigidbody> ball;             // the ball in the hand, or null
-  Vector3 ballPosition{0, 0, 0};   // held ball, relative to the hand
-  Ref<Transform> target;           // hoop point the shooter faces and orbits
+  Ref<Transform> hand;            // carries a held ball
+  Ref<Rigidbody> ball;            // the ball in the hand, or null
+  Vector3 ballPosition{0, 0, 0};  // held ball, relative to the hand
+  Ref<Transform> target;          // hoop point the shooter faces and orbits
   Ref<BallPool> ballPool;
-  Ref<Transform> balls;            // the shooter group: character and rack
-  Vector3 cameraOffset{0, 0, 0};   // player camera in the character's frame
+  Ref<Transform> balls;           // the shooter group: character and rack
+  Vector3 cameraOffset{0, 0, 0};  // player camera in the character's frame
   int shots = 0;
   bool isDefender = false;
 
@@ -120,13 +120,13 @@ class PlayerController : public Singleton<PlayerController> {
 
   Ref<Animator> animator;
   Ref<CharacterController> controller;
-  Ref<Transform> cameraT;          // the main camera's, never read
+  Ref<Transform> cameraT;  // the main camera's, never read
   float accrucy = 0.0f;
   float pressTime = 0.0f;
   bool ShowingAdvancedTutorial = false;
-  int shootState = 0;              // 0 idle, 1 preparing, 2 shooting
+  int shootState = 0;  // 0 idle, 1 preparing, 2 shooting
   bool isDefending = false;
-  bool pressWaiting_ = false;      // see KeepWaitingPress
+  bool pressWaiting_ = false;  // see KeepWaitingPress
   SequenceHandle ShowTutCo;
   std::array<int, 25> shotsResult{};  // nothing fills it
   float turnSmoothVelocity = 0.0f;

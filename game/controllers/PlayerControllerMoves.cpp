@@ -65,11 +65,16 @@ void PlayerController::OrbitGroupAndCamera(float degrees) {
 
 float PlayerController::PositionAngle(int _index) {
   switch (_index) {
-    case 0: return 90.0f;
-    case 1: return 45.0f;
-    case 2: return 135.0f;
-    case 3: return 90.0f;
-    default: return 0.0f;
+    case 0:
+      return 90.0f;
+    case 1:
+      return 45.0f;
+    case 2:
+      return 135.0f;
+    case 3:
+      return 90.0f;
+    default:
+      return 0.0f;
   }
 }
 

@@ -22,9 +22,7 @@ void TutorialManager::HideStartTutorial() {
   if (_startTutorial) _startTutorial->SetActive(false);
 }
 
-bool TutorialManager::StartTutorialShowing() const {
-  return _startTutorial && _startTutorial->activeInHierarchy();
-}
+bool TutorialManager::StartTutorialShowing() const { return _startTutorial && _startTutorial->activeInHierarchy(); }
 
 // Hiding and showing again restarts the prompt's animation.
 void TutorialManager::Reshow(bool hold) {

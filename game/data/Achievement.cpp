@@ -24,7 +24,8 @@ bool Achievement::ReadAuthored(const nlohmann::json& entry) {
   }
   if (auto c = entry.find("claimed"); c != entry.end()) {
     if (!c->is_boolean()) {
-      Log::Warning("Achievements: the entry \"" + AchievementID + "\" has a \"claimed\" that is not true or false; "
+      Log::Warning("Achievements: the entry \"" + AchievementID +
+                   "\" has a \"claimed\" that is not true or false; "
                    "it is skipped");
       return false;
     }

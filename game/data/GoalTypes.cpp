@@ -3,8 +3,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, 8> kNames = {"points", "pointsInRow", "perfect",  "perfectInRow",
-                                               "noUse",  "moneyInGame", "shots",    "totalPoints"};
+constexpr std::array<const char*, 8> kNames = {"points", "pointsInRow", "perfect", "perfectInRow",
+                                               "noUse",  "moneyInGame", "shots",   "totalPoints"};
 }
 
 const char* GoalTypeNames::Name(GoalTypes type) {

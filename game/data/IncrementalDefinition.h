@@ -12,16 +12,16 @@ class LevelAccount;
 // and use level 0 when there is none. All arithmetic is single precision.
 class IncrementalDefinition {
  public:
-  int CostBase = 50;             // price of level 0 of every upgrade
-  int CoinBase = 1;              // coin multiplier at coin-bonus level 0
-  int OfflineEarningBase = 50;   // coins per hour away at offline level 0
-  float AccuracyCost = 0.1f;     // price growth per accuracy level
-  float AccuracyValue = 0.01f;   // accuracy gained per level
+  int CostBase = 50;            // price of level 0 of every upgrade
+  int CoinBase = 1;             // coin multiplier at coin-bonus level 0
+  int OfflineEarningBase = 50;  // coins per hour away at offline level 0
+  float AccuracyCost = 0.1f;    // price growth per accuracy level
+  float AccuracyValue = 0.01f;  // accuracy gained per level
   float CoinBonusCost = 0.1f;
-  float CoinBonusValue = 0.1f;   // multiplier gained per level
+  float CoinBonusValue = 0.1f;  // multiplier gained per level
   float OfflineEarningsCost = 0.1f;
   float OfflineEarningsValue = 0.1f;  // fraction of OfflineEarningBase gained per level
-  int MaxOfflineSpan = 24;       // hours of absence that count at most
+  int MaxOfflineSpan = 24;            // hours of absence that count at most
 
   // Prices stop growing here: the largest whole number a float holds below
   // 2^31, so that a price always fits an int and a coin balance.

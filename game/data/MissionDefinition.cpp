@@ -39,12 +39,23 @@ std::string MissionDefinition::GetMissionDescription(GoalTypes type, int value) 
   const char* first = nullptr;
   const char* second = nullptr;
   switch (type) {
-    case GoalTypes::points: first = "Score", second = "points"; break;
-    case GoalTypes::pointsInRow: first = "Make", second = "shots in a row"; break;
-    case GoalTypes::perfect: first = "Make", second = "perfects"; break;
-    case GoalTypes::perfectInRow: first = "Make", second = "perfects in a row"; break;
-    case GoalTypes::moneyInGame: first = "Make", second = "money balls"; break;
-    default: return "";
+    case GoalTypes::points:
+      first = "Score", second = "points";
+      break;
+    case GoalTypes::pointsInRow:
+      first = "Make", second = "shots in a row";
+      break;
+    case GoalTypes::perfect:
+      first = "Make", second = "perfects";
+      break;
+    case GoalTypes::perfectInRow:
+      first = "Make", second = "perfects in a row";
+      break;
+    case GoalTypes::moneyInGame:
+      first = "Make", second = "money balls";
+      break;
+    default:
+      return "";
   }
   return Localization::Get(first) + " " + std::to_string(value) + " " + Localization::Get(second);
 }

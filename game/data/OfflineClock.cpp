@@ -17,8 +17,8 @@ std::function<std::int64_t()>& Override() { return EngineState::Get<Clock>().now
 std::int64_t OfflineClock::Now() {
   if (Override()) return Override()();
   using namespace std::chrono;
-  auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
-      system_clock::now().time_since_epoch());
+  auto ticks =
+      duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(system_clock::now().time_since_epoch());
   // A recording keeps the reading; a replay gets the recorded one back.
   return ReplayHooks::LocalClock(kUnixEpoch + ticks.count());
 }

@@ -29,18 +29,27 @@ void SavedProgress::Write(int& copy, const std::string& key, int value) {
   BinaryPrefs::SetInt(key, value);
 }
 
-int SavedProgress::CurrentLevel() { return ReadValidated(_currentLevel, Constants::CurrentLevel, 1, SavedRanges::kMaxLevel); }
+int SavedProgress::CurrentLevel() {
+  return ReadValidated(_currentLevel, Constants::CurrentLevel, 1, SavedRanges::kMaxLevel);
+}
 void SavedProgress::SetCurrentLevel(int v) { Write(_currentLevel, Constants::CurrentLevel, v); }
-int SavedProgress::CurrentProgression() { return ReadValidated(_currentProgression, Constants::CurrentProgression, 0,
-                                                                                  SavedRanges::kMaxProgression); }
+int SavedProgress::CurrentProgression() {
+  return ReadValidated(_currentProgression, Constants::CurrentProgression, 0, SavedRanges::kMaxProgression);
+}
 void SavedProgress::SetCurrentProgression(int v) { Write(_currentProgression, Constants::CurrentProgression, v); }
 int SavedProgress::HighScore() { return ReadValidated(_highScore, Constants::HighScore, 0, SavedRanges::kMaxScore); }
 void SavedProgress::SetHighScore(int v) { Write(_highScore, Constants::HighScore, v); }
-int SavedProgress::AccuracyLevel() { return ReadValidated(_AccuracyLevel, Constants::AccuracyLevel, 0, SavedRanges::kMaxUpgradeLevel); }
+int SavedProgress::AccuracyLevel() {
+  return ReadValidated(_AccuracyLevel, Constants::AccuracyLevel, 0, SavedRanges::kMaxUpgradeLevel);
+}
 void SavedProgress::SetAccuracyLevel(int v) { Write(_AccuracyLevel, Constants::AccuracyLevel, v); }
-int SavedProgress::CoinsLevel() { return ReadValidated(_CoinsLevel, Constants::CoinsLevel, 0, SavedRanges::kMaxUpgradeLevel); }
+int SavedProgress::CoinsLevel() {
+  return ReadValidated(_CoinsLevel, Constants::CoinsLevel, 0, SavedRanges::kMaxUpgradeLevel);
+}
 void SavedProgress::SetCoinsLevel(int v) { Write(_CoinsLevel, Constants::CoinsLevel, v); }
-int SavedProgress::OfflineLevel() { return ReadValidated(_OfflineLevel, Constants::OfflineLevel, 0, SavedRanges::kMaxUpgradeLevel); }
+int SavedProgress::OfflineLevel() {
+  return ReadValidated(_OfflineLevel, Constants::OfflineLevel, 0, SavedRanges::kMaxUpgradeLevel);
+}
 void SavedProgress::SetOfflineLevel(int v) { Write(_OfflineLevel, Constants::OfflineLevel, v); }
 
 float SavedProgress::Coins() {

@@ -76,8 +76,7 @@ void BallLauncher::Launch(Rigidbody* shotBall, const Vector3& rotation, float ac
   if (!BasketBall::IndexFromName(go->name(), index))
     Log::Warning("BallLauncher: ball \"" + go->name() + "\" is not named by its index");
 
-  bool effect = ABTestController::HapticsRewardsWording() ? accrucy > 0.9f
-                                                           : (index >= 20 || (index + 1) % 5 == 0);
+  bool effect = ABTestController::HapticsRewardsWording() ? accrucy > 0.9f : (index >= 20 || (index + 1) % 5 == 0);
   if (go->transform()->childCount() > 0) {
     if (effect) go->transform()->GetChild(0)->gameObject()->SetActive(true);
   }

@@ -19,10 +19,10 @@ class BallLauncher : public ComponentT<BallLauncher> {
     LaunchData(const Vector3& velocity, float seconds) : initialVelocity(velocity), timeToTarget(seconds) {}
   };
 
-  Ref<Rigidbody> ball;      // ball of the latest launch
-  Ref<Transform> target;    // aim point in the hoop
-  float h = 3.0f;           // apex above the release point of a perfect shot (m)
-  float gravity = -18.0f;   // used for the solution and set on the world (m/s²)
+  Ref<Rigidbody> ball;     // ball of the latest launch
+  Ref<Transform> target;   // aim point in the hoop
+  float h = 3.0f;          // apex above the release point of a perfect shot (m)
+  float gravity = -18.0f;  // used for the solution and set on the world (m/s²)
   bool debugPath = false;
 
   // `rotation` is the shooter's right-hand direction (the spin axis).

@@ -10,8 +10,8 @@ class AudioClip;
 // entry, whatever the sound setting.
 class Basket : public ComponentT<Basket> {
  public:
-  Ref<GameObject> score;               // read by nothing
-  std::shared_ptr<AudioClip> basket;   // read by nothing
+  Ref<GameObject> score;              // read by nothing
+  std::shared_ptr<AudioClip> basket;  // read by nothing
 
   void OnCollisionEnter(Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;

@@ -37,7 +37,7 @@ GameObject* ObjectPool::GetObject() {
 void ObjectPool::Putback(GameObject* obj) {
   if (!obj) return;
   obj->SetActive(false);
-  bool queued = std::any_of(m_poolQueue.begin(), m_poolQueue.end(),
-                            [obj](const Ref<GameObject>& r) { return r.get() == obj; });
+  bool queued =
+      std::any_of(m_poolQueue.begin(), m_poolQueue.end(), [obj](const Ref<GameObject>& r) { return r.get() == obj; });
   if (!queued) m_poolQueue.emplace_back(obj);
 }

@@ -12,13 +12,13 @@ class Shoot : public ComponentT<Shoot> {
   static constexpr float kFloor = -16.0f;  // a thrown ball below this has landed
   static Vector3 DefaultThrow() { return {0.0f, 26.0f, 40.0f}; }
 
-  Ref<GameObject> ball;      // template of the thrown balls
-  Vector3 ballPos{0, 0, 0};  // where a thrown ball is created
-  Ref<GameObject> arrow;     // the aiming marker
-  Ref<GameObject> gameOver;  // template shown once the throws are used up
+  Ref<GameObject> ball;              // template of the thrown balls
+  Vector3 ballPos{0, 0, 0};          // where a thrown ball is created
+  Ref<GameObject> arrow;             // the aiming marker
+  Ref<GameObject> gameOver;          // template shown once the throws are used up
   Ref<GameObject> availableShotsGO;  // not read
   Ref<GameObject> meter;             // not read
-  float arrowSpeed = 0.3f;   // marker step per physics step
+  float arrowSpeed = 0.3f;           // marker step per physics step
 
   void Start() override;
   void FixedUpdate() override;

@@ -11,8 +11,8 @@
 // detector), so a flick's value replaces the meter's as the shot's accuracy.
 class SwipeBallInput : public ComponentT<SwipeBallInput>, public ISwipeController {
  public:
-  static constexpr float kMaxSwipeTime = 0.4f;     // s
-  static constexpr float kFullSwipe = 0.6f;        // of the screen height
+  static constexpr float kMaxSwipeTime = 0.4f;  // s
+  static constexpr float kFullSwipe = 0.6f;     // of the screen height
   static constexpr float kMaxFlick = 1.6f;
 
   // Drags shorter than this fraction of the screen height are no swipe at

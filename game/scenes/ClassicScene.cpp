@@ -95,7 +95,7 @@ void BuildClassic(Scene& scene) {
   manager->playerPos1 = group->transform();
 
   Character player = BuildCharacter(scene, "Player", group->transform(), Color::Hex(0xD03A3A), Color::Hex(0x1F2A44),
-                                     manager->jumpTimer);
+                                    manager->jumpTimer);
   auto* pc = player.object->AddComponent<PlayerController>();
   pc->hand = player.rightHand;
   pc->ballPosition = {0, -0.12f, 0.06f};

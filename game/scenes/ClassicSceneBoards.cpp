@@ -50,7 +50,8 @@ void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager)
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 0.5f}, {0, 500}, {840, 120}, Localization::Get("Leaderboard"), 84,
         TextAnchor::MiddleCenter, kGold, true);
-  Label(scene, "Subtitle", p, {0.5f, 0.5f}, {0, 410}, {840, 70}, Phrase("You won!"), 52, TextAnchor::MiddleCenter, kMuted);
+  Label(scene, "Subtitle", p, {0.5f, 0.5f}, {0, 410}, {840, 70}, Phrase("You won!"), 52, TextAnchor::MiddleCenter,
+        kMuted);
 
   const Vector2 rowSize{840, 112};
   RectTransform* rows = Column(scene, "Rows", p, {0, 0}, {840, 6 * 112 + 5 * 14.0f}, 14);
@@ -59,10 +60,10 @@ void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager)
   Image* row = Panel(scene, "RankRow", p, {0.5f, 0.5f}, {0, 0}, rowSize, kRow, 24);
   auto* item = row->gameObject()->AddComponent<RankItem>();
   Transform* r = row->transform();
-  item->rankText = Label(scene, "Rank", r, {0, 0.5f}, {80, 0}, {120, 100}, "1", 52, TextAnchor::MiddleCenter, kGold,
-                         true);
-  item->nameText = Label(scene, "Name", r, {0, 0.5f}, {400, 0}, {480, 100}, "YOU", 52, TextAnchor::MiddleLeft,
-                         Color::White(), true);
+  item->rankText =
+      Label(scene, "Rank", r, {0, 0.5f}, {80, 0}, {120, 100}, "1", 52, TextAnchor::MiddleCenter, kGold, true);
+  item->nameText =
+      Label(scene, "Name", r, {0, 0.5f}, {400, 0}, {480, 100}, "YOU", 52, TextAnchor::MiddleLeft, Color::White(), true);
   item->scoreText = Label(scene, "Score", r, {1, 0.5f}, {-110, 0}, {180, 100}, "0", 52, TextAnchor::MiddleRight,
                           Color::White(), true);
   row->gameObject()->MarkAsTemplate();
@@ -74,7 +75,8 @@ void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager)
   ui->showRankCount = 6;
 
   // The claim pays the win's reward, hides itself and restarts the match 2 s later.
-  Button* claim = MakeButton(scene, "Claim", p, {0.5f, 0.5f}, {0, -480}, {560, 150}, Phrase("CLAIM +{0}", {"20"}), kAccent, nullptr);
+  Button* claim = MakeButton(scene, "Claim", p, {0.5f, 0.5f}, {0, -480}, {560, 150}, Phrase("CLAIM +{0}", {"20"}),
+                             kAccent, nullptr);
   HoopGameManager* m = &manager;
   Ref<GameObject> claimObject(claim->gameObject());
   claim->onClick.Subscribe([m, claimObject] { m->ClaimReward(claimObject.get()); });
@@ -121,14 +123,14 @@ void BuildAchievementsPanel(Scene& scene, Transform* canvas, HoopGameManager& ma
   Image* row = Panel(scene, "AchievementRow", b, {0.5f, 0.5f}, {0, 0}, rowSize, kRow, 18);
   Transform* r = row->transform();
   auto* item = row->gameObject()->AddComponent<AchievementItem>();
-  item->desc = Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft,
-                     Color::White(), true);
+  item->desc =
+      Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft, Color::White(), true);
   item->desc->wrap = false;
   item->slider = MakeSlider(scene, "Progress", r, {0, 0.5f}, {220, -20}, {400, 14}, Color::Hex(0x16213A), kGold);
-  item->progressText = Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26,
-                             TextAnchor::MiddleRight, kMuted);
-  item->rewardText = Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter,
-                           kGold, true);
+  item->progressText =
+      Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26, TextAnchor::MiddleRight, kMuted);
+  item->rewardText =
+      Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter, kGold, true);
   item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
   item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>(true);
   row->gameObject()->MarkAsTemplate();

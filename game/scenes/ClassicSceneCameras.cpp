@@ -13,8 +13,8 @@ namespace GameScenes {
 
 using namespace SceneKit;
 
-void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& player,
-                  const CourtBuilder::HoopParts& hoop, Transform* shooterGroup) {
+void BuildCameras(Scene& scene, HoopGameManager& manager, PlayerController& player, const CourtBuilder::HoopParts& hoop,
+                  Transform* shooterGroup) {
   // The player camera: behind the shooter at its offset, facing the hoop over
   // the shooter's shoulder. The shooter places it and turns it with the group.
   // It looks a little above the rim, so that a perfect arc (apex about 5.7 m,

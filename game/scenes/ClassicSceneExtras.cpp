@@ -19,9 +19,9 @@ using namespace SceneKit;
 namespace {
 // Half way along the first shooting line, where the arcs run near their apex.
 // The shooter's opening turn puts that line on the hoop's −x side.
-constexpr float kRingDistance = 3.0f;  // from the hoop's vertical (m)
-constexpr float kRingHeight = 5.7f;    // m, about the apex of a perfect arc from 6 m
-constexpr float kSweepTime = 2.5f;     // s for one sweep of 4 m
+constexpr float kRingDistance = 3.0f;    // from the hoop's vertical (m)
+constexpr float kRingHeight = 5.7f;      // m, about the apex of a perfect arc from 6 m
+constexpr float kSweepTime = 2.5f;       // s for one sweep of 4 m
 constexpr float kMinFlickSwipe = 0.05f;  // of the screen height
 }  // namespace
 

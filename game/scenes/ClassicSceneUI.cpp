@@ -7,10 +7,10 @@
 #include "game/scenes/SceneKit.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/ScoreSides.h"
-#include "game/ui/TutorialPrompt.h"
-#include "platform/anim/Animator.h"
 #include "game/ui/SliderUpdater.h"
+#include "game/ui/TutorialPrompt.h"
 #include "game/ui/WinUI.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,7 +36,8 @@ WinUI* BuildResultScreen(Scene& scene, Transform* canvas, HoopGameManager& manag
   Transform* p = panel->transform();
   auto* ui = panel->gameObject()->AddComponent<WinUI>();
   float top = simplified ? 330.0f : 520.0f;
-  Label(scene, "Title", p, {0.5f, 0.5f}, {0, top}, {820, 110}, Phrase("GAME OVER"), 84, TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Title", p, {0.5f, 0.5f}, {0, top}, {820, 110}, Phrase("GAME OVER"), 84, TextAnchor::MiddleCenter, kGold,
+        true);
   ui->score = Label(scene, "Score", p, {0.5f, 0.5f}, {0, top - 140}, {820, 110}, Phrase("Score: {0}", {"0"}), 76,
                     TextAnchor::MiddleCenter, Color::White(), true);
   ui->newBest = Label(scene, "NewBest", p, {0.5f, 0.5f}, {0, top - 230}, {820, 70}, Phrase("NEW BEST!"), 52,
@@ -46,8 +47,9 @@ WinUI* BuildResultScreen(Scene& scene, Transform* canvas, HoopGameManager& manag
     const char* caption;
     Ref<Text>* field;
   };
-  std::vector<Row> rows = {{"Shots", &ui->shots},   {"Money balls", &ui->money},       {"Perfects", &ui->perfects},
-                           {"Streak", &ui->longestStreak}, {"Career", &ui->careerShots}, {"Career %", &ui->percentages},
+  std::vector<Row> rows = {{"Shots", &ui->shots},        {"Money balls", &ui->money},
+                           {"Perfects", &ui->perfects},  {"Streak", &ui->longestStreak},
+                           {"Career", &ui->careerShots}, {"Career %", &ui->percentages},
                            {"Best", &ui->best}};
   float y = top - 330;
   for (auto& row : rows) {
@@ -79,13 +81,13 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   // Top bar: level and its progress, coins, best score; the score in the middle.
   manager.levelText = Label(scene, "LevelText", canvas, {0, 1}, {190, -90}, {320, 70}, Phrase("Level {0}", {"1"}), 46,
                             TextAnchor::MiddleLeft, Color::White(), true);
-  manager.levelSlider = MakeSlider(scene, "LevelSlider", canvas, {0, 1}, {190, -150}, {320, 26},
-                                   Color::Hex(0x000000, 0.35f), kGold);
+  manager.levelSlider =
+      MakeSlider(scene, "LevelSlider", canvas, {0, 1}, {190, -150}, {320, 26}, Color::Hex(0x000000, 0.35f), kGold);
   Panel(scene, "CoinIcon", canvas, {1, 1}, {-250, -95}, {56, 56}, kGold, 28);
   manager.coinText = Label(scene, "CoinText", canvas, {1, 1}, {-110, -95}, {200, 70}, "0", 50, TextAnchor::MiddleLeft,
                            Color::White(), true);
-  manager.textHighScore = Label(scene, "TextHighScore", canvas, {1, 1}, {-190, -165}, {340, 56}, Phrase("HighScore: {0}", {"0"}), 36,
-                                TextAnchor::MiddleRight, Color::Hex(0xE6ECF5));
+  manager.textHighScore = Label(scene, "TextHighScore", canvas, {1, 1}, {-190, -165}, {340, 56},
+                                Phrase("HighScore: {0}", {"0"}), 36, TextAnchor::MiddleRight, Color::Hex(0xE6ECF5));
   manager.textScore = Label(scene, "TextScore", canvas, {0.5f, 1}, {0, -250}, {700, 200}, "0", 170,
                             TextAnchor::MiddleCenter, Color::White(), true);
   {
@@ -103,8 +105,8 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
 
   // Main menu: title and best score over the court; the first press plays.
   GameObject* menu = Stretch(scene, "MainMenu", canvas)->gameObject();
-  Label(scene, "Title", menu->transform(), {0.5f, 1}, {0, -430}, {1000, 200}, "BACKSPIN", 150,
-        TextAnchor::MiddleCenter, Color::White(), true);
+  Label(scene, "Title", menu->transform(), {0.5f, 1}, {0, -430}, {1000, 200}, "BACKSPIN", 150, TextAnchor::MiddleCenter,
+        Color::White(), true);
   Label(scene, "BestCaption", menu->transform(), {0.5f, 1}, {0, -570}, {800, 70}, Phrase("BEST"), 52,
         TextAnchor::MiddleCenter, kGold, true);
   Label(scene, "TapToPlay", menu->transform(), {0.5f, 0}, {0, 660}, {1000, 90}, Phrase("Press and hold to shoot"), 58,
@@ -122,8 +124,8 @@ void BuildClassicUI(Scene& scene, HoopGameManager& manager) {
   press->SetActive(false);
   manager.tutorialPress = press;
   GameObject* release = Stretch(scene, "TutorialRelease", canvas)->gameObject();
-  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 540}, {1000, 260}, "",
-                                58, TextAnchor::MiddleCenter, kGold, true);
+  manager.textTutorial2 = Label(scene, "TextTutorial2", release->transform(), {0.5f, 0}, {0, 540}, {1000, 260}, "", 58,
+                                TextAnchor::MiddleCenter, kGold, true);
   release->SetActive(false);
   manager.tutorialRelease = release;
 

@@ -16,9 +16,9 @@ namespace CourtBuilder {
 
 struct HoopParts {
   Ref<GameObject> root;
-  Ref<GameObject> rim;          // ring of solid capsules
-  Ref<GameObject> board;        // solid box
-  Ref<GameObject> net;          // cloth hung from the rim
+  Ref<GameObject> rim;    // ring of solid capsules
+  Ref<GameObject> board;  // solid box
+  Ref<GameObject> net;    // cloth hung from the rim
   Ref<Cloth> cloth;
   Ref<GameObject> makeTrigger;  // thin box below the rim: entered once by a ball that drops through
   Ref<GameObject> aimPoint;     // the launcher's target
@@ -26,12 +26,12 @@ struct HoopParts {
 };
 
 struct CourtParts {
-  Ref<GameObject> floor;        // solid; every missed ball reaches it or the catch zone
-  Ref<GameObject> catchZone;    // walls all round (solid)
+  Ref<GameObject> floor;      // solid; every missed ball reaches it or the catch zone
+  Ref<GameObject> catchZone;  // walls all round (solid)
 };
 
 inline constexpr float kRimHeight = 3.05f;
-inline constexpr float kRimRadius = 0.23f;   // inner radius
+inline constexpr float kRimRadius = 0.23f;  // inner radius
 inline constexpr float kRimTube = 0.012f;
 inline constexpr float kBallRadius = 0.12f;
 

@@ -36,7 +36,7 @@ using namespace SceneKit;
 
 namespace {
 constexpr float kShootDistance = 6.0f;
-constexpr int kGroupBalls = 25;  // one game's balls, with the five of a last rack
+constexpr int kGroupBalls = 25;     // one game's balls, with the five of a last rack
 constexpr float kCourtYaw = 90.0f;  // the board at +x, shooters on the -x side
 
 // The shooter group of one game: the character, its rack with the game's
@@ -65,8 +65,8 @@ GameObject* BuildPlayerGroupTemplate(Scene& scene, GameManager& manager, const C
     pool->ballsPos.push_back(slot->transform());
   }
 
-  Character player = BuildCharacter(scene, "Player", group->transform(), Color::Hex(0x2F80ED),
-                                     Color::Hex(0x1F2A44), manager._jumpTimer);
+  Character player = BuildCharacter(scene, "Player", group->transform(), Color::Hex(0x2F80ED), Color::Hex(0x1F2A44),
+                                    manager._jumpTimer);
   auto* pc = player.object->AddComponent<PlayerController>();
   pc->hand = player.rightHand;
   pc->ballPosition = {0, -0.12f, 0.06f};
@@ -104,7 +104,9 @@ void BuildGround(Scene& scene) {
   ground->AddComponent<MissBallChecker>();
   const struct {
     Vector3 pos, size;
-  } walls[] = {{{0, 2, 18}, {36, 4, 0.2f}}, {{0, 2, -18}, {36, 4, 0.2f}}, {{18, 2, 0}, {0.2f, 4, 36}},
+  } walls[] = {{{0, 2, 18}, {36, 4, 0.2f}},
+               {{0, 2, -18}, {36, 4, 0.2f}},
+               {{18, 2, 0}, {0.2f, 4, 36}},
                {{-18, 2, 0}, {0.2f, 4, 36}}};
   for (const auto& w : walls) {
     GameObject* wall = Node(scene, "Wall", nullptr, w.pos);

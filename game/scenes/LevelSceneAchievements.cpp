@@ -66,22 +66,22 @@ void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu) {
   Image* row = Panel(scene, "AchievementRow", b, {0.5f, 0.5f}, {0, 0}, {940, 68}, kRow, 18);
   Transform* r = row->transform();
   auto* item = row->gameObject()->AddComponent<AchievementItem>();
-  item->desc = Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft,
-                     Color::White(), true);
+  item->desc =
+      Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft, Color::White(), true);
   item->desc->wrap = false;
   item->slider = MakeSlider(scene, "Progress", r, {0, 0.5f}, {220, -20}, {400, 14}, Color::Hex(0x16213A), kGold);
-  item->progressText = Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26,
-                             TextAnchor::MiddleRight, kMuted);
-  item->rewardText = Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter,
-                           kGold, true);
+  item->progressText =
+      Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26, TextAnchor::MiddleRight, kMuted);
+  item->rewardText =
+      Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter, kGold, true);
   item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
   item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>(true);
   row->gameObject()->MarkAsTemplate();
   row->gameObject()->SetActive(false);
 
   // The rising reward, drawn over the list.
-  Text* rising = Label(scene, "FloatingText", b, {0.5f, 0.5f}, {0, 0}, {700, 100}, "+50", 80,
-                       TextAnchor::MiddleCenter, kGold, true);
+  Text* rising = Label(scene, "FloatingText", b, {0.5f, 0.5f}, {0, 0}, {700, 100}, "+50", 80, TextAnchor::MiddleCenter,
+                       kGold, true);
   auto* reward = rising->gameObject()->AddComponent<FloatingText>();
   reward->text = rising;
 

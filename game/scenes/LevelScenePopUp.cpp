@@ -68,8 +68,8 @@ void BuildPopUpSettings(Scene& scene, Transform* canvas, Transform* menu) {
   templ->AddComponent<MainSettingsColor>()->m_Image = panel;
   Image* bar = Panel(scene, "TitleBar", panel->transform(), {0.5f, 1}, {0, -60}, {800, 120}, Color::Hex(0xF2994A), 40);
   bar->gameObject()->AddComponent<SecondarySettingsColor>()->m_Image = bar;
-  Label(scene, "Title", bar->transform(), {0.5f, 0.5f}, {0, 0}, {760, 110}, Localization::Get("SETTINGS"), 64, TextAnchor::MiddleCenter,
-        Color::White(), true);
+  Label(scene, "Title", bar->transform(), {0.5f, 0.5f}, {0, 0}, {760, 110}, Localization::Get("SETTINGS"), 64,
+        TextAnchor::MiddleCenter, Color::White(), true);
 
   // The list sizes itself to its rows from the top of its parent: the area
   // under the title bar, so that the title stays in view.

@@ -76,19 +76,19 @@ void BuildHud(Scene& scene, Transform* canvas) {
   Button* settings = MakeButton(scene, "SettingsButton", h, {0, 0.5f}, {385, 10}, {270, 110}, Phrase("SETTINGS"),
                                 Color::Hex(0x56657F), [ui] { ui->ShowSettings(); });
   if (Text* caption = settings->GetComponentInChildren<Text>(true)) caption->fontSize = 38;
-  Text* combo = Label(scene, "ComboText", canvas, {0.5f, 0.5f}, {0, 520}, {1000, 140}, "", 96,
-                      TextAnchor::MiddleCenter, kGold, true);
+  Text* combo = Label(scene, "ComboText", canvas, {0.5f, 0.5f}, {0, 520}, {1000, 140}, "", 96, TextAnchor::MiddleCenter,
+                      kGold, true);
   combo->outline = true;
   combo->gameObject()->SetActive(false);
   hud->_comboText = combo;
 }
 
 GoalItem* BuildGoalRow(Scene& scene, Transform* parent, int i) {
-  RectTransform* row = Widget(scene, "Goal" + std::to_string(i), parent, {0.5f, 0.5f}, {0, 290.0f - i * 95.0f},
-                              {820, 90});
+  RectTransform* row =
+      Widget(scene, "Goal" + std::to_string(i), parent, {0.5f, 0.5f}, {0, 290.0f - i * 95.0f}, {820, 90});
   auto* item = row->gameObject()->AddComponent<GoalItem>();
-  item->_desc = Label(scene, "Desc", row->transform(), {0, 0.5f}, {350, 0}, {680, 90}, "", 48,
-                      TextAnchor::MiddleLeft, Color::White());
+  item->_desc = Label(scene, "Desc", row->transform(), {0, 0.5f}, {350, 0}, {680, 90}, "", 48, TextAnchor::MiddleLeft,
+                      Color::White());
   item->_imageTick = Panel(scene, "Tick", row->transform(), {1, 0.5f}, {-50, 0}, {70, 70}, kGreen, 35)->gameObject();
   item->_imageCross = Panel(scene, "Cross", row->transform(), {1, 0.5f}, {-50, 0}, {70, 70}, kRed, 35)->gameObject();
   item->_imageTick->SetActive(false);
@@ -97,11 +97,11 @@ GoalItem* BuildGoalRow(Scene& scene, Transform* parent, int i) {
 }
 
 void BuildMissionPanel(Scene& scene, Transform* canvas) {
-  auto* screen = MakeScreen<MissionComplete>(scene, "MissionComplete", canvas, {0.5f, 0.5f}, {0, 130}, {920, 980},
-                                             kPanel);
+  auto* screen =
+      MakeScreen<MissionComplete>(scene, "MissionComplete", canvas, {0.5f, 0.5f}, {0, 130}, {920, 980}, kPanel);
   Transform* p = screen->transform();
-  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {860, 110}, Phrase("LEVEL {0}", {"1"}), 80, TextAnchor::MiddleCenter,
-                         kGold, true);
+  screen->_title = Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {860, 110}, Phrase("LEVEL {0}", {"1"}), 80,
+                         TextAnchor::MiddleCenter, kGold, true);
   for (int i = 0; i < 4; ++i) screen->goalItems.push_back(BuildGoalRow(scene, p, i));
   // Figures of the result.
   GameObject* rewards = Widget(scene, "Rewards", p, {0.5f, 0.5f}, {0, -140}, {860, 160})->gameObject();
@@ -110,13 +110,13 @@ void BuildMissionPanel(Scene& scene, Transform* canvas) {
         Color::Hex(0xC8D2E6));
   screen->_score = Label(scene, "Score", r, {0.5f, 0.5f}, {-280, -25}, {260, 80}, "0", 66, TextAnchor::MiddleCenter,
                          Color::White(), true);
-  Label(scene, "PerfectsCaption", r, {0.5f, 0.5f}, {0, 40}, {260, 60}, Phrase("perfects"), 40,
-        TextAnchor::MiddleCenter, Color::Hex(0xC8D2E6));
-  screen->_perfects = Label(scene, "Perfects", r, {0.5f, 0.5f}, {0, -25}, {260, 80}, "0", 66,
-                            TextAnchor::MiddleCenter, Color::White(), true);
+  Label(scene, "PerfectsCaption", r, {0.5f, 0.5f}, {0, 40}, {260, 60}, Phrase("perfects"), 40, TextAnchor::MiddleCenter,
+        Color::Hex(0xC8D2E6));
+  screen->_perfects = Label(scene, "Perfects", r, {0.5f, 0.5f}, {0, -25}, {260, 80}, "0", 66, TextAnchor::MiddleCenter,
+                            Color::White(), true);
   Panel(scene, "CoinIcon", r, {0.5f, 0.5f}, {200, -25}, {50, 50}, kGold, 25);
-  screen->_coins = Label(scene, "Coins", r, {0.5f, 0.5f}, {320, -25}, {200, 80}, "0", 66, TextAnchor::MiddleLeft,
-                         kGold, true);
+  screen->_coins =
+      Label(scene, "Coins", r, {0.5f, 0.5f}, {320, -25}, {200, 80}, "0", 66, TextAnchor::MiddleLeft, kGold, true);
   screen->_rewards = rewards;
   MissionComplete* s = screen;
   Button* main = MakeButton(scene, "ContinueButton", p, {0.5f, 0}, {0, 190}, {560, 120}, Phrase("NEXT LEVEL"), kAccent,
@@ -127,16 +127,17 @@ void BuildMissionPanel(Scene& scene, Transform* canvas) {
                                  [s] { s->OnRVClicked(); });
   screen->_skipButton = MakeButton(scene, "SkipButton", p, {0.5f, 0}, {0, 65}, {560, 110}, Phrase("SKIP LEVEL"), kVideo,
                                    [s] { s->OnSkipClicked(); });
-  screen->_playButton = MakeButton(scene, "PlayButton", p, {0.5f, 0}, {0, 130}, {560, 140}, Phrase("PLAY"), kAccent,
-                                   [s] { s->PlayClick(); })
-                            ->gameObject();
-  screen->_closeButton = MakeButton(scene, "CloseButton", p, {1, 1}, {-70, -70}, {100, 100}, "X",
-                                    Color::Hex(0x56657F), [s] { s->Hide(); })
-                             ->gameObject();
+  screen->_playButton =
+      MakeButton(scene, "PlayButton", p, {0.5f, 0}, {0, 130}, {560, 140}, Phrase("PLAY"), kAccent, [s] {
+        s->PlayClick();
+      })->gameObject();
+  screen->_closeButton =
+      MakeButton(scene, "CloseButton", p, {1, 1}, {-70, -70}, {100, 100}, "X", Color::Hex(0x56657F), [s] {
+        s->Hide();
+      })->gameObject();
   GameObject* burst = Widget(scene, "CoinsAnimation", p, {0.5f, 0.5f}, {0, -140}, {400, 200})->gameObject();
   for (int i = 0; i < 6; ++i)
-    Panel(scene, "Coin", burst->transform(), {0.5f, 0.5f}, {-150.0f + 60.0f * i, (i % 2) * 40.0f}, {50, 50}, kGold,
-          25);
+    Panel(scene, "Coin", burst->transform(), {0.5f, 0.5f}, {-150.0f + 60.0f * i, (i % 2) * 40.0f}, {50, 50}, kGold, 25);
   burst->SetActive(false);
   screen->_coinsAnimation = burst;
 }
@@ -165,12 +166,13 @@ void BuildMainMenu(Scene& scene, Transform* canvas) {
   auto* menu = MakeScreen<MainMenuScreen>(scene, "MainMenuScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920},
                                           Color{0, 0, 0, 0});
   Transform* m = menu->transform();
-  Label(scene, "Title", m, {0.5f, 1}, {0, -270}, {1000, 130}, "BACKSPIN", 110, TextAnchor::MiddleCenter,
-        Color::White(), true)
+  Label(scene, "Title", m, {0.5f, 1}, {0, -270}, {1000, 130}, "BACKSPIN", 110, TextAnchor::MiddleCenter, Color::White(),
+        true)
       ->outline = true;
-  Label(scene, "BestCaption", m, {0.5f, 0}, {-110, 550}, {200, 70}, Phrase("BEST"), 48, TextAnchor::MiddleRight, kGold, true);
-  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 0}, {110, 550}, {200, 80}, "0", 64,
-                               TextAnchor::MiddleLeft, Color::White(), true);
+  Label(scene, "BestCaption", m, {0.5f, 0}, {-110, 550}, {200, 70}, Phrase("BEST"), 48, TextAnchor::MiddleRight, kGold,
+        true);
+  menu->_highScoreText = Label(scene, "HighScore", m, {0.5f, 0}, {110, 550}, {200, 80}, "0", 64, TextAnchor::MiddleLeft,
+                               Color::White(), true);
   Label(scene, "TapToPlay", m, {0.5f, 0}, {0, 470}, {1000, 80}, Phrase("Press and hold to shoot"), 52,
         TextAnchor::MiddleCenter, Color::White(), true)
       ->outline = true;
@@ -190,19 +192,19 @@ void BuildUpgrades(Scene& scene, Transform* canvas) {
   Ref<Button>* buttons[] = {&panel->_accuracyButton, &panel->_coinsButton, &panel->_offlineButton};
   for (int i = 0; i < 3; ++i) {
     const float x = -320.0f + 320.0f * i;
-    Button* button = MakeButton(scene, std::string(names[i]) + "Button", p, {0.5f, 0.5f}, {x, -30}, {290, 200}, "",
-                                kAccent, {});
+    Button* button =
+        MakeButton(scene, std::string(names[i]) + "Button", p, {0.5f, 0.5f}, {x, -30}, {290, 200}, "", kAccent, {});
     Transform* bt = button->transform();
     Label(scene, "Name", bt, {0.5f, 1}, {0, -30}, {280, 50}, Phrase(names[i]), 34, TextAnchor::MiddleCenter,
           Color::White(), true);
-    *levels[i] = Label(scene, "Level", bt, {0.5f, 0.5f}, {0, 5}, {280, 50}, Phrase("lv {0}", {"1"}), 36, TextAnchor::MiddleCenter,
-                       Color::White());
+    *levels[i] = Label(scene, "Level", bt, {0.5f, 0.5f}, {0, 5}, {280, 50}, Phrase("lv {0}", {"1"}), 36,
+                       TextAnchor::MiddleCenter, Color::White());
     GameObject* cost = Widget(scene, "Cost", bt, {0.5f, 0}, {0, 40}, {280, 60})->gameObject();
     *costs[i] = Label(scene, "CostText", cost->transform(), {0.5f, 0.5f}, {0, 0}, {280, 60}, "50", 40,
                       TextAnchor::MiddleCenter, kGold, true);
     GameObject* rv = Panel(scene, "RvImage", bt, {0.5f, 0}, {0, 40}, {200, 56}, kVideo, 20)->gameObject();
-    Label(scene, "RvText", rv->transform(), {0.5f, 0.5f}, {0, 0}, {200, 56}, Phrase("VIDEO"), 34, TextAnchor::MiddleCenter,
-          Color::White(), true);
+    Label(scene, "RvText", rv->transform(), {0.5f, 0.5f}, {0, 0}, {200, 56}, Phrase("VIDEO"), 34,
+          TextAnchor::MiddleCenter, Color::White(), true);
     rv->SetActive(false);
     *buttons[i] = button;
     auto* item = button->gameObject()->AddComponent<IncrementalItem>();
@@ -214,33 +216,33 @@ void BuildUpgrades(Scene& scene, Transform* canvas) {
 }
 
 void BuildOfflineEarnings(Scene& scene, Transform* canvas) {
-  auto* panel = MakeScreen<OfflineEarningsUI>(scene, "OfflineEarningsUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 760},
-                                              kPanel);
+  auto* panel =
+      MakeScreen<OfflineEarningsUI>(scene, "OfflineEarningsUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 760}, kPanel);
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("Offline Earnings"), 66, TextAnchor::MiddleCenter,
         kGold, true);
-  Label(scene, "Away", p, {0.5f, 1}, {0, -190}, {800, 70}, Phrase("While you were away"), 44,
-        TextAnchor::MiddleCenter, Color::White());
+  Label(scene, "Away", p, {0.5f, 1}, {0, -190}, {800, 70}, Phrase("While you were away"), 44, TextAnchor::MiddleCenter,
+        Color::White());
   panel->_coinsText = Label(scene, "Coins", p, {0.5f, 0.5f}, {0, 40}, {700, 130}, "0", 110, TextAnchor::MiddleCenter,
                             Color::White(), true);
-  panel->_claimButton = MakeButton(scene, "ClaimButton", p, {0.5f, 0}, {-190, 130}, {340, 130}, Phrase("Claim"),
-                                   kAccent, {});
-  panel->_rvButton = MakeButton(scene, "RvButton", p, {0.5f, 0}, {190, 130}, {340, 130}, Phrase("Claim x3"), kVideo,
-                                {});
+  panel->_claimButton =
+      MakeButton(scene, "ClaimButton", p, {0.5f, 0}, {-190, 130}, {340, 130}, Phrase("Claim"), kAccent, {});
+  panel->_rvButton =
+      MakeButton(scene, "RvButton", p, {0.5f, 0}, {190, 130}, {340, 130}, Phrase("Claim x3"), kVideo, {});
   GameObject* burst = Widget(scene, "CoinsAnimation", p, {0.5f, 0.5f}, {0, 40}, {400, 200})->gameObject();
   for (int i = 0; i < 6; ++i)
-    Panel(scene, "Coin", burst->transform(), {0.5f, 0.5f}, {-150.0f + 60.0f * i, (i % 2) * 40.0f}, {50, 50}, kGold,
-          25);
+    Panel(scene, "Coin", burst->transform(), {0.5f, 0.5f}, {-150.0f + 60.0f * i, (i % 2) * 40.0f}, {50, 50}, kGold, 25);
   burst->SetActive(false);
   panel->_coinsAnimation = burst;
 }
 
 void BuildSettings(Scene& scene, Transform* canvas) {
   // Opaque: it opens over the other panels and must read whole.
-  auto* panel = MakeScreen<SettingUI>(scene, "SettingUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 1000},
-                                      Color::Hex(0x1B2A4A));
+  auto* panel =
+      MakeScreen<SettingUI>(scene, "SettingUI", canvas, {0.5f, 0.5f}, {0, 0}, {860, 1000}, Color::Hex(0x1B2A4A));
   Transform* p = panel->transform();
-  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("SETTINGS"), 70, TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("SETTINGS"), 70, TextAnchor::MiddleCenter, kGold,
+        true);
   struct Row {
     const char* caption;
     Ref<Text>* field;
@@ -275,11 +277,12 @@ void BuildSettings(Scene& scene, Transform* canvas) {
 void BuildGameComplete(Scene& scene, Transform* canvas) {
   auto* screen = MakeScreen<GameComplete>(scene, "GameComplete", canvas, {0.5f, 0.5f}, {0, 40}, {860, 760}, kPanel);
   Transform* p = screen->transform();
-  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("LEVEL DONE"), 70, TextAnchor::MiddleCenter, kGold, true);
+  Label(scene, "Title", p, {0.5f, 1}, {0, -90}, {800, 100}, Phrase("LEVEL DONE"), 70, TextAnchor::MiddleCenter, kGold,
+        true);
   screen->_score = Label(scene, "Score", p, {0.5f, 0.5f}, {0, 90}, {700, 120}, "0", 100, TextAnchor::MiddleCenter,
                          Color::White(), true);
-  screen->_perfects = Label(scene, "Perfects", p, {0.5f, 0.5f}, {0, -40}, {700, 80}, "0", 60,
-                            TextAnchor::MiddleCenter, Color::White());
+  screen->_perfects =
+      Label(scene, "Perfects", p, {0.5f, 0.5f}, {0, -40}, {700, 80}, "0", 60, TextAnchor::MiddleCenter, Color::White());
   GameComplete* s = screen;
   Button* b = MakeButton(scene, "Continue", p, {0.5f, 0}, {0, 120}, {520, 130}, Phrase("CONTINUE"), kAccent,
                          [s] { s->ContinueClick(); });

@@ -2,7 +2,6 @@
 
 #include "game/content/ShooterAnimator.h"
 #include "game/content/SynthClips.h"
-#include "platform/services/Localization.h"
 #include "game/controllers/CameraController.h"
 #include "game/gameplay/BallPool.h"
 #include "game/gameplay/BasketBall.h"
@@ -20,6 +19,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -160,8 +160,8 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 an
   return t;
 }
 
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick) {
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const std::string& caption, const Color& color, std::function<void()> onClick) {
   Image* img = Panel(scene, name, parent, anchor, pos, size, color, size.y * 0.5f);
   auto* b = img->gameObject()->AddComponent<Button>();
   if (onClick) b->onClick.Subscribe(std::move(onClick));
@@ -170,8 +170,8 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vec
   return b;
 }
 
-Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const Color& back, const Color& fill) {
+Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const Color& back, const Color& fill) {
   Image* bg = Panel(scene, name, parent, anchor, pos, size, back, size.y * 0.5f);
   auto* slider = bg->gameObject()->AddComponent<Slider>();
   slider->interactable = false;  // the game drives it

@@ -30,7 +30,7 @@ namespace SceneKit {
 std::shared_ptr<Material> Lit(const Color& c, float gloss = 0.3f);
 
 GameObject* Node(Scene& scene, const std::string& name, Transform* parent = nullptr,
-                   const Vector3& localPos = Vec3::zero);
+                 const Vector3& localPos = Vec3::zero);
 GameObject* Solid(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
                   const Vector3& localPos, Transform* parent = nullptr);
 
@@ -62,10 +62,10 @@ Image* Panel(Scene& scene, const std::string& name, Transform* parent, Vector2 a
 Text* Label(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
             const std::string& text, float fontSize, TextAnchor alignment, const Color& color = Color::White(),
             bool bold = false);
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const std::string& caption, const Color& color, std::function<void()> onClick);
-Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const Color& back, const Color& fill);
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const std::string& caption, const Color& color, std::function<void()> onClick);
+Slider* MakeSlider(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const Color& back, const Color& fill);
 
 // The power meter, bottom centre of `canvas` at height `y`: a slider with the
 // default and flick fills and the perfect zone at its end; it never blocks presses.
@@ -75,8 +75,7 @@ SliderUpdater* PowerMeter(Scene& scene, Transform* canvas, float y, float expone
 void InterfaceSounds(Scene& scene);
 
 // A ball rack: a low stand with five slots in a row; takes `maxBalls` balls.
-BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos,
-                          int maxBalls);
+BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, const Vector3& localPos, int maxBalls);
 
 // The ball template: sphere mesh, rigid body, sphere collider, money-ball skin
 // and (first child) the flight effect. Inactive; copies are made from it.

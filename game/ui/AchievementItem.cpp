@@ -2,8 +2,7 @@
 
 #include "platform/services/Localization.h"
 
-void AchievementItem::SetValue(int cu, int goal, int reward, const std::string& description,
-                               const Achievement& shown) {
+void AchievementItem::SetValue(int cu, int goal, int reward, const std::string& description, const Achievement& shown) {
   if (Text* t = progressText.get()) t->text = std::to_string(cu) + "/" + std::to_string(goal);
   target = goal;
   if (Text* t = desc.get()) t->text = description;

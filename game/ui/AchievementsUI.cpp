@@ -29,14 +29,22 @@ const Phrases* PhrasesFor(GoalTypes goal) {
   static const Phrases shots{"Shoot", "times in total"};
   static const Phrases totalPoints{"Make", "shots in total"};
   switch (goal) {
-    case GoalTypes::points: return &points;
-    case GoalTypes::pointsInRow: return &pointsInRow;
-    case GoalTypes::perfect: return &perfect;
-    case GoalTypes::perfectInRow: return &perfectInRow;
-    case GoalTypes::moneyInGame: return &moneyInGame;
-    case GoalTypes::shots: return &shots;
-    case GoalTypes::totalPoints: return &totalPoints;
-    case GoalTypes::noUse: return nullptr;
+    case GoalTypes::points:
+      return &points;
+    case GoalTypes::pointsInRow:
+      return &pointsInRow;
+    case GoalTypes::perfect:
+      return &perfect;
+    case GoalTypes::perfectInRow:
+      return &perfectInRow;
+    case GoalTypes::moneyInGame:
+      return &moneyInGame;
+    case GoalTypes::shots:
+      return &shots;
+    case GoalTypes::totalPoints:
+      return &totalPoints;
+    case GoalTypes::noUse:
+      return nullptr;
   }
   return nullptr;
 }

@@ -22,8 +22,8 @@ class AchievementsUI : public ComponentT<AchievementsUI> {
   Ref<GameObject> container;   // parent of the rows
   Ref<GameObject> itemPrefeb;  // template row carrying an AchievementItem
   Ref<ScrollRect> scrollRect;
-  Ref<GameObject> redDot;      // the panel's own new-achievement marker
-  Ref<FloatingText> reward;    // rising "+50" after a claim
+  Ref<GameObject> redDot;    // the panel's own new-achievement marker
+  Ref<FloatingText> reward;  // rising "+50" after a claim
   bool inited = false;
 
   void Start() override;

@@ -30,10 +30,14 @@ void InGameUI::UpdateScore(int value) {
 std::string InGameUI::ComboText(SCORE_TYPE type, int score, int combo) {
   const std::string points = std::to_string(score);
   switch (type) {
-    case SCORE_TYPE::perfect: return Localization::Get("Perfect") + " +" + points;
-    case SCORE_TYPE::moneyBall: return Localization::Get("MoneyBall") + " +" + points;
-    case SCORE_TYPE::combo: return Localization::Get("Combo") + " X" + std::to_string(combo) + " +" + points;
-    default: return "+ " + points;
+    case SCORE_TYPE::perfect:
+      return Localization::Get("Perfect") + " +" + points;
+    case SCORE_TYPE::moneyBall:
+      return Localization::Get("MoneyBall") + " +" + points;
+    case SCORE_TYPE::combo:
+      return Localization::Get("Combo") + " X" + std::to_string(combo) + " +" + points;
+    default:
+      return "+ " + points;
   }
 }
 

@@ -19,9 +19,10 @@ void IncrementalUI::BindButtons() {
   // The handlers hold the panel weakly: a button that outlives it does nothing.
   Ref<IncrementalUI> self(this);
   auto bind = [&](Button* b, Upgrade which) {
-    if (b) b->onClick.Subscribe([self, which] {
-      if (IncrementalUI* ui = self.get()) ui->Click(which);
-    });
+    if (b)
+      b->onClick.Subscribe([self, which] {
+        if (IncrementalUI* ui = self.get()) ui->Click(which);
+      });
   };
   bind(_accuracyButton.get(), Accuracy);
   bind(_coinsButton.get(), CoinBonus);
@@ -41,25 +42,34 @@ void IncrementalUI::Show() {
 
 int IncrementalUI::Level(LevelAccount& account, Upgrade which) const {
   switch (which) {
-    case Accuracy: return account.AccuracyLevel();
-    case CoinBonus: return account.CoinsLevel();
-    default: return account.OfflineLevel();
+    case Accuracy:
+      return account.AccuracyLevel();
+    case CoinBonus:
+      return account.CoinsLevel();
+    default:
+      return account.OfflineLevel();
   }
 }
 
 int IncrementalUI::Price(LevelAccount& account, const IncrementalDefinition& def, Upgrade which) const {
   switch (which) {
-    case Accuracy: return def.AccuracyCostAt(account.AccuracyLevel());
-    case CoinBonus: return def.CoinCostAt(account.CoinsLevel());
-    default: return def.OfflineCostAt(account.OfflineLevel());
+    case Accuracy:
+      return def.AccuracyCostAt(account.AccuracyLevel());
+    case CoinBonus:
+      return def.CoinCostAt(account.CoinsLevel());
+    default:
+      return def.OfflineCostAt(account.OfflineLevel());
   }
 }
 
 bool IncrementalUI::AtMaxLevel(LevelAccount& account, const IncrementalDefinition& def, Upgrade which) const {
   switch (which) {
-    case Accuracy: return account.AccuracyLevel() >= def.AccuracyMaxLevel();
-    case CoinBonus: return account.CoinsLevel() >= def.CoinMaxLevel();
-    default: return account.OfflineLevel() >= def.OfflineMaxLevel();
+    case Accuracy:
+      return account.AccuracyLevel() >= def.AccuracyMaxLevel();
+    case CoinBonus:
+      return account.CoinsLevel() >= def.CoinMaxLevel();
+    default:
+      return account.OfflineLevel() >= def.OfflineMaxLevel();
   }
 }
 
@@ -145,9 +155,15 @@ void IncrementalUI::Click(Upgrade which) {
   }
   if (!isRvClick) account->SetCoins(account->Coins() - price);
   switch (which) {
-    case Accuracy: account->SetAccuracyLevel(account->AccuracyLevel() + 1); break;
-    case CoinBonus: account->SetCoinsLevel(account->CoinsLevel() + 1); break;
-    case Offline: account->SetOfflineLevel(account->OfflineLevel() + 1); break;
+    case Accuracy:
+      account->SetAccuracyLevel(account->AccuracyLevel() + 1);
+      break;
+    case CoinBonus:
+      account->SetCoinsLevel(account->CoinsLevel() + 1);
+      break;
+    case Offline:
+      account->SetOfflineLevel(account->OfflineLevel() + 1);
+      break;
   }
   if (Text* label = LevelLabel(which)) {
     Transform* t = label->transform();

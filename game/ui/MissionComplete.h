@@ -65,10 +65,10 @@ class MissionComplete : public View<MissionComplete> {
   // A finished game is credited once, whatever opens, closes or re-opens the
   // screen: its result sequence (which raises the level) runs once, and one
   // continue (which pays the coins and moves the courts) is taken.
-  int resultGame_ = -1;     // the game whose result sequence was started
-  int resultScore_ = 0;     // its score
-  int continuedGame_ = -1;  // the game whose continue was started
-  int continueTimes_ = 0;   // the coin multiple of that continue
-  bool coinsPaid_ = false;  // that continue has credited its coins
+  int resultGame_ = -1;              // the game whose result sequence was started
+  int resultScore_ = 0;              // its score
+  int continuedGame_ = -1;           // the game whose continue was started
+  int continueTimes_ = 0;            // the coin multiple of that continue
+  bool coinsPaid_ = false;           // that continue has credited its coins
   std::shared_ptr<int> videoToken_;  // shared with the pending callback
 };

@@ -14,10 +14,12 @@ void OfflineEarningsUI::BindButtons() {
   if (boundBy_ == this || !(_claimButton || _rvButton)) return;
   boundBy_ = this;
   Ref<OfflineEarningsUI> self(this);
-  if (Button* b = _claimButton.get()) b->onClick.Subscribe([self] {
+  if (Button* b = _claimButton.get())
+    b->onClick.Subscribe([self] {
       if (OfflineEarningsUI* ui = self.get()) ui->ClaimClick();
     });
-  if (Button* b = _rvButton.get()) b->onClick.Subscribe([self] {
+  if (Button* b = _rvButton.get())
+    b->onClick.Subscribe([self] {
       if (OfflineEarningsUI* ui = self.get()) ui->OnRVClicked();
     });
 }

@@ -10,10 +10,10 @@ Color Lerp(const Color& a, const Color& b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-const Color kLow = Color::Hex(0x4CD964);     // green
-const Color kMid = Color::Hex(0xFFE14A);     // yellow
-const Color kNear = Color::Hex(0xFF8A3D);    // orange, nearly full
-const Color kPerfect = Color::Hex(0xFFD54A); // gold, as the zone
+const Color kLow = Color::Hex(0x4CD964);      // green
+const Color kMid = Color::Hex(0xFFE14A);      // yellow
+const Color kNear = Color::Hex(0xFF8A3D);     // orange, nearly full
+const Color kPerfect = Color::Hex(0xFFD54A);  // gold, as the zone
 const Color kZone = Color::Hex(0xFFD54A, 0.9f);
 const Color kZoneLit = Color::Hex(0xFFFFFF);
 }  // namespace

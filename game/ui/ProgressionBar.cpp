@@ -10,8 +10,8 @@
 
 Image* ProgressionBar::Point(int index) const {
   if (index < 0 || index >= static_cast<int>(_points.size())) {
-    Log::Warning("ProgressionBar: no dot " + std::to_string(index) + " (the bar has " +
-                 std::to_string(_points.size()) + ")");
+    Log::Warning("ProgressionBar: no dot " + std::to_string(index) + " (the bar has " + std::to_string(_points.size()) +
+                 ")");
     return nullptr;
   }
   return _points[static_cast<std::size_t>(index)].get();

@@ -22,7 +22,7 @@ class ProgressionBar : public View<ProgressionBar> {
   Color deactivatedColor = Color::Hex(0x5B6170);
   Ref<Text> _currentLevelText;  // each label sits inside a holder object
   Ref<Text> _nextLeveltext;
-  Ref<RectTransform> _layout;   // rebuilt at once after each visibility change
+  Ref<RectTransform> _layout;  // rebuilt at once after each visibility change
 
   // Stores the numbers (next = current + 1); redraws at once, or with
   // `animate` plays the level-up sequence.

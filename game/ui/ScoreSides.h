@@ -10,8 +10,8 @@ class Text;
 // over their numbers; a solo game shows the bare score where it was.
 class ScoreSides : public ComponentT<ScoreSides> {
  public:
-  Ref<Text> you;        // under the player's number
-  Ref<Text> opponent;   // under the opponent's
+  Ref<Text> you;                      // under the player's number
+  Ref<Text> opponent;                 // under the opponent's
   Vector2 oneOnOnePosition{0, -470};  // the score label's place in those modes
 
   void Start() override;

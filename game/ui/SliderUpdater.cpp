@@ -50,8 +50,7 @@ void SliderUpdater::ForceSlider(float v) {
 void SliderUpdater::StartCount() {
   hasVibrated = false;
   HoopGameManager* manager = HoopGameManager::Instance();
-  if (manager && !ABTestController::ImprovedTutorial() && HoopGameManager::FirstPlay() == 1 &&
-      tutorialCount < 3) {
+  if (manager && !ABTestController::ImprovedTutorial() && HoopGameManager::FirstPlay() == 1 && tutorialCount < 3) {
     ++tutorialCount;
     if (GameObject* press = manager->tutorialPress.get()) press->SetActive(false);
     if (GameObject* release = manager->tutorialRelease.get()) release->SetActive(true);

@@ -6,7 +6,6 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
-
 // The interface's own sounds, in both scenes: the click of every button and
 // the chime of every coin payment. Like the managers' sounds they are silent
 // while the player's "SoundActive" setting is off.

@@ -20,7 +20,8 @@ WinUI::~WinUI() = default;
 
 std::string WinUI::Percentage(int careerPoints, int careerShoots) {
   // No career shots yet reads as nothing made rather than a division by zero.
-  float percent = careerShoots > 0 ? static_cast<float>(careerPoints) / static_cast<float>(careerShoots) * 100.0f : 0.0f;
+  float percent =
+      careerShoots > 0 ? static_cast<float>(careerPoints) / static_cast<float>(careerShoots) * 100.0f : 0.0f;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f%%", static_cast<double>(percent));
   return buffer;

@@ -57,7 +57,8 @@ std::string BinaryUtility::GetFilePathFromKey(const std::string& key) {
 
 std::string BinaryUtility::GetKeyFromPath(const std::string& path) {
   std::string key = path;
-  if (key.size() >= kExtension.size() && key.compare(key.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
+  if (key.size() >= kExtension.size() &&
+      key.compare(key.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
     key.resize(key.size() - kExtension.size());
   const std::string prefix = Application::persistentDataPath() + "/";
   if (key.compare(0, prefix.size(), prefix) == 0) key.erase(0, prefix.size());
@@ -181,7 +182,8 @@ bool BinaryUtility::Register(Binding binding) {
         b.layout.libraryName == layout.libraryName)
       problem = "another type is already registered under that name";
   if (!problem.empty()) {
-    Log::Error("BinaryUtility.RegisterClass(\"" + layout.className + "\"): " + problem + "; the type is not registered");
+    Log::Error("BinaryUtility.RegisterClass(\"" + layout.className + "\"): " + problem +
+               "; the type is not registered");
     return false;
   }
   for (auto& b : Bindings())

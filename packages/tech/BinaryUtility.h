@@ -92,8 +92,7 @@ class BinaryUtility {
   // Registering T again replaces its member list. Returns false (logged) for
   // empty or duplicate names or a class name that another type has already taken.
   template <typename T, typename... Fields>
-  static bool RegisterClass(std::string className, std::string assemblyName, BinaryField<T> first,
-                            Fields... rest) {
+  static bool RegisterClass(std::string className, std::string assemblyName, BinaryField<T> first, Fields... rest) {
     std::vector<BinaryField<T>> fields{std::move(first), std::move(rest)...};
     return RegisterFields<T>(std::move(className), std::move(assemblyName), std::move(fields));
   }

@@ -52,10 +52,14 @@ constexpr SystemClass kSystemClasses[] = {
 
 PrimitiveType PrimitiveOf(MemberType type) {
   switch (type) {
-    case MemberType::Boolean: return kPrimBoolean;
-    case MemberType::Single: return kPrimSingle;
-    case MemberType::Double: return kPrimDouble;
-    default: return kPrimInt32;
+    case MemberType::Boolean:
+      return kPrimBoolean;
+    case MemberType::Single:
+      return kPrimSingle;
+    case MemberType::Double:
+      return kPrimDouble;
+    default:
+      return kPrimInt32;
   }
 }
 
@@ -84,11 +88,20 @@ class Writer {
   }
   void Primitive(const MemberValue& v) {
     switch (TypeOf(v)) {
-      case MemberType::Int32: I32(std::get<std::int32_t>(v)); break;
-      case MemberType::Boolean: U8(std::get<bool>(v) ? 1 : 0); break;
-      case MemberType::Single: U32(std::bit_cast<std::uint32_t>(std::get<float>(v))); break;
-      case MemberType::Double: U64(std::bit_cast<std::uint64_t>(std::get<double>(v))); break;
-      case MemberType::String: break;  // not a primitive
+      case MemberType::Int32:
+        I32(std::get<std::int32_t>(v));
+        break;
+      case MemberType::Boolean:
+        U8(std::get<bool>(v) ? 1 : 0);
+        break;
+      case MemberType::Single:
+        U32(std::bit_cast<std::uint32_t>(std::get<float>(v)));
+        break;
+      case MemberType::Double:
+        U64(std::bit_cast<std::uint64_t>(std::get<double>(v)));
+        break;
+      case MemberType::String:
+        break;  // not a primitive
     }
   }
   std::vector<std::uint8_t> Take() { return std::move(out_); }
@@ -121,8 +134,7 @@ void WriteRecord(Writer& w, const Record& r) {
   w.String(r.className);
   w.I32(static_cast<std::int32_t>(r.members.size()));
   for (const auto& m : r.members) w.String(m.name);
-  for (const auto& m : r.members)
-    w.U8(TypeOf(m.value) == MemberType::String ? kBinaryString : kBinaryPrimitive);
+  for (const auto& m : r.members) w.U8(TypeOf(m.value) == MemberType::String ? kBinaryString : kBinaryPrimitive);
   for (const auto& m : r.members)
     if (TypeOf(m.value) != MemberType::String) w.U8(PrimitiveOf(TypeOf(m.value)));
   w.I32(kLibraryId);
@@ -197,8 +209,7 @@ class Reader {
       if ((b & 0x80) == 0) break;
     }
     if (n > left())
-      return Fail("string of " + std::to_string(n) + " bytes runs past the end (" + std::to_string(left()) +
-                  " left)");
+      return Fail("string of " + std::to_string(n) + " bytes runs past the end (" + std::to_string(left()) + " left)");
     s.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
     pos_ += n;
     return true;
@@ -231,7 +242,8 @@ class Reader {
         v = std::bit_cast<double>(x);
         return true;
       }
-      case MemberType::String: break;
+      case MemberType::String:
+        break;
     }
     return Fail("internal: string is not a primitive");
   }
@@ -273,8 +285,10 @@ class Decoder {
   DecodeResult Run() {
     DecodeResult result;
     std::optional<Value> root;
-    if (Header() && Root(root) && End()) result.value = std::move(root);
-    else result.error = r_.error();
+    if (Header() && Root(root) && End())
+      result.value = std::move(root);
+    else
+      result.error = r_.error();
     return result;
   }
 
@@ -284,7 +298,8 @@ class Decoder {
     std::uint8_t kind;
     std::int32_t headerId, major, minor;
     if (!r_.U8(kind)) return false;
-    if (kind != kSerializedStreamHeader) return r_.Fail("not a serialization header (record " + std::to_string(kind) + ")");
+    if (kind != kSerializedStreamHeader)
+      return r_.Fail("not a serialization header (record " + std::to_string(kind) + ")");
     if (!r_.Id(rootId_, "root id") || !r_.I32(headerId)) return false;
     r_.Mark();
     if (!r_.I32(major) || !r_.I32(minor)) return false;
@@ -310,8 +325,10 @@ class Decoder {
           root = std::move(s);
           return true;
         }
-        case kSystemClassWithMembersAndTypes: return Boxed(root);
-        case kClassWithMembersAndTypes: return ClassRecord(root);
+        case kSystemClassWithMembersAndTypes:
+          return Boxed(root);
+        case kClassWithMembersAndTypes:
+          return ClassRecord(root);
         default:
           return r_.Fail("record type " + std::to_string(kind) + " is not accepted here");
       }
@@ -487,11 +504,16 @@ class Decoder {
 
 const char* TypeName(MemberType type) {
   switch (type) {
-    case MemberType::Int32: return "System.Int32";
-    case MemberType::String: return "System.String";
-    case MemberType::Boolean: return "System.Boolean";
-    case MemberType::Single: return "System.Single";
-    case MemberType::Double: return "System.Double";
+    case MemberType::Int32:
+      return "System.Int32";
+    case MemberType::String:
+      return "System.String";
+    case MemberType::Boolean:
+      return "System.Boolean";
+    case MemberType::Single:
+      return "System.Single";
+    case MemberType::Double:
+      return "System.Double";
   }
   return "?";
 }

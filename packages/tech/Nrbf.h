@@ -53,8 +53,7 @@ struct ClassLayout {
 };
 
 // Returns the layout of an allowed class, or nullptr to refuse it.
-using ClassLookup =
-    std::function<const ClassLayout*(std::string_view className, std::string_view libraryName)>;
+using ClassLookup = std::function<const ClassLayout*(std::string_view className, std::string_view libraryName)>;
 
 // Streams longer than this are refused unread; the writer's callers refuse to
 // produce them. Stored values are a few bytes each.

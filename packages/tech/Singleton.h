@@ -23,9 +23,7 @@ class Singleton : public Behaviour {
 
   void Awake() override { Slot().instance = static_cast<T*>(this); }
 
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<T>(static_cast<const T&>(*this));
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
  protected:
   Singleton() = default;

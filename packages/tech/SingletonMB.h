@@ -40,9 +40,7 @@ class SingletonMB : public Behaviour {
   // Hook for derived classes, called when the object is destroyed.
   virtual void OnDestroySpecific() {}
 
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<T>(static_cast<const T&>(*this));
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
  protected:
   SingletonMB() = default;

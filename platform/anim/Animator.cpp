@@ -61,10 +61,12 @@ void Animator::set_controller(std::shared_ptr<const AnimatorController> controll
   layers_.clear();
   warned_.clear();
   if (!controller_) return;
-  for (const AnimatorParameter& p : controller_->parameters) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const AnimatorParameter& p : controller_->parameters)
+    values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
   for (const AnimatorLayer& layer : controller_->layers) {
     LayerRuntime rt;
-    if (!layer.states.empty()) rt.state = Mathf::Clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1);
+    if (!layer.states.empty())
+      rt.state = Mathf::Clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1);
     layers_.push_back(rt);
   }
   ComputePose();
@@ -184,12 +186,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   AnimatorParameterType type = controller_->parameters[static_cast<std::size_t>(i)].type;
   float x = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
   switch (c.mode) {
-    case AnimatorCondition::If: return v.b;
-    case AnimatorCondition::IfNot: return !v.b;
-    case AnimatorCondition::Greater: return x > c.threshold;
-    case AnimatorCondition::Less: return x < c.threshold;
-    case AnimatorCondition::Equals: return x == c.threshold;
-    case AnimatorCondition::NotEqual: return x != c.threshold;
+    case AnimatorCondition::If:
+      return v.b;
+    case AnimatorCondition::IfNot:
+      return !v.b;
+    case AnimatorCondition::Greater:
+      return x > c.threshold;
+    case AnimatorCondition::Less:
+      return x < c.threshold;
+    case AnimatorCondition::Equals:
+      return x == c.threshold;
+    case AnimatorCondition::NotEqual:
+      return x != c.threshold;
   }
   return false;
 }

@@ -31,7 +31,8 @@ AnimatorTransition& AnimatorLayer::AddTransition(int from, int to) {
 AnimatorTransition& AnimatorLayer::AddAnyStateTransition(int to) {
   static AnimatorTransition discarded;
   if (to < 0 || to >= static_cast<int>(states.size())) {
-    Log::Error("AnimatorLayer '" + name + "': any-state transition to missing state " + std::to_string(to) + "; ignored");
+    Log::Error("AnimatorLayer '" + name + "': any-state transition to missing state " + std::to_string(to) +
+               "; ignored");
     discarded = AnimatorTransition{};
     return discarded;
   }

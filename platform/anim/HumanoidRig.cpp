@@ -6,7 +6,7 @@
 namespace {
 struct JointSpec {
   Joint joint;
-  Joint parent;  // Count: the character itself
+  Joint parent;     // Count: the character itself
   Vector3 offset;   // from the parent joint, at 1.8 m
   Vector3 segment;  // the bone drawn from the joint
   float radius;

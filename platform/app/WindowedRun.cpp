@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/replay/ReplayHooks.h"
-#include "platform/ui/WindowKeys.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/WindowKeys.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -50,7 +50,9 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
               "% of the window's size");
   if (o.audio && !screenshot) AudioDevice::Open();
   // A screenshot run draws only the frame it keeps.
-  int shotFrame = screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f))) : -1;
+  int shotFrame =
+      screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f)))
+                 : -1;
   Renderer::set_drawing(!screenshot);
   int rc = 0, frames = 0;
   Clock::time_point last = Clock::now();

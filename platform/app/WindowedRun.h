@@ -15,7 +15,7 @@ struct WindowOptions {
   float screenshotAt = -1.0f;  // seconds of run time; < 0: at the first frame
   int maxFrames = -1;          // stop after this many frames (< 0: no limit)
   bool vsync = true;
-  bool audio = true;           // open the sound device (dummy driver when none)
+  bool audio = true;  // open the sound device (dummy driver when none)
   // Size of the 3D pass against the window's: < 0 picks it, full size on a
   // GPU and for screenshots, half on a software rasteriser so that a frame
   // stays near 60 per second without a GPU.

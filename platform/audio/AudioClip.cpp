@@ -29,7 +29,8 @@ std::vector<std::int16_t> AudioClip::ToShorts(const std::vector<float>& samples)
   return s;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloats(const std::string& name, const std::vector<float>& samples, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromFloats(const std::string& name, const std::vector<float>& samples,
+                                                 int frequency) {
   return std::make_shared<AudioClip>(name, ToShorts(samples), frequency);
 }
 

@@ -15,7 +15,8 @@ class AudioClip {
   AudioClip& operator=(const AudioClip&) = delete;
 
   // From floats in -1..1 (clipped).
-  static std::shared_ptr<AudioClip> FromFloats(const std::string& name, const std::vector<float>& samples, int frequency = 44100);
+  static std::shared_ptr<AudioClip> FromFloats(const std::string& name, const std::vector<float>& samples,
+                                               int frequency = 44100);
   // A clip of `sampleCount` samples made by `synthesise` (floats in -1..1)
   // only when its samples are first needed: a run without sound never pays.
   static std::shared_ptr<AudioClip> Deferred(const std::string& name, int sampleCount, int frequency,

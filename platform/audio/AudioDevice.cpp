@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/core/StderrCapture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/core/StderrCapture.h"
 
 namespace {
 struct State {
@@ -99,9 +99,7 @@ bool AudioDevice::isOpen() { return S().open; }
 int AudioDevice::generation() { return S().generation; }
 const std::string& AudioDevice::driver() { return S().driver; }
 
-void AudioDevice::SetMasterVolume(float v) {
-  S().volume = std::clamp(v, 0.0f, 1.0f);
-}
+void AudioDevice::SetMasterVolume(float v) { S().volume = std::clamp(v, 0.0f, 1.0f); }
 float AudioDevice::masterVolume() { return S().volume; }
 float AudioDevice::channelGain() { return S().volume * kHeadroom; }
 long long AudioDevice::mixedFrames() { return S().frames.load(); }

@@ -1,8 +1,8 @@
 #include "platform/core/Application.h"
 
+#include <sys/utsname.h>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/utsname.h>
 
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"

@@ -17,8 +17,8 @@ class Application {
   // Raised once when the application quits normally (before objects are destroyed).
   static Event<> quitting;
 
-  static void NotifyFocus(bool hasFocus);   // called by the main loop
-  static void NotifyQuit();                 // called by the main loop, once
+  static void NotifyFocus(bool hasFocus);  // called by the main loop
+  static void NotifyQuit();                // called by the main loop, once
   static bool isFocused();
   static bool isQuitting();
 

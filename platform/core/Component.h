@@ -30,11 +30,16 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> std::vector<T*> GetComponents() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Behaviours answer their enabled flag; plain components are always on.
@@ -67,7 +72,8 @@ T* ComponentCast(Component* c) {
   const int k = c->classIndex();
   if (k < 0) return dynamic_cast<T*>(c);
   auto& table = CastTable<T>::offsets;
-  if (static_cast<std::size_t>(k) >= table.size()) table.resize(static_cast<std::size_t>(k) + 1, CastTable<T>::kUnknown);
+  if (static_cast<std::size_t>(k) >= table.size())
+    table.resize(static_cast<std::size_t>(k) + 1, CastTable<T>::kUnknown);
   const std::ptrdiff_t off = table[static_cast<std::size_t>(k)];
   if (off == CastTable<T>::kNotA) return nullptr;
   if (off != CastTable<T>::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
@@ -143,7 +149,5 @@ template <typename T, typename Base = Behaviour>
 class ComponentT : public Base {
  public:
   using Base::Base;
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<T>(static_cast<const T&>(*this));
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };

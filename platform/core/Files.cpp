@@ -1,14 +1,14 @@
 #include "platform/core/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <functional>
 
 #include "platform/core/Log.h"
 
@@ -145,9 +145,12 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, bool
     return false;
   }
   std::string failure;
-  if (::fchmod(fd, 0644) != 0) failure = "cannot set the mode of " + tmp;
-  else if (!WriteFully(fd, contents)) failure = "cannot write " + tmp;
-  else if (::fsync(fd) != 0) failure = "cannot flush " + tmp;
+  if (::fchmod(fd, 0644) != 0)
+    failure = "cannot set the mode of " + tmp;
+  else if (!WriteFully(fd, contents))
+    failure = "cannot write " + tmp;
+  else if (::fsync(fd) != 0)
+    failure = "cannot flush " + tmp;
   if (!failure.empty()) failure += ": " + Errno();
   if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tmp + ": " + Errno();
   if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) failure = "cannot replace " + path + ": " + Errno();
@@ -223,8 +226,8 @@ std::vector<std::string> Files::List(const std::string& dir, const std::string& 
     std::error_code typeEc;
     if (!it->is_regular_file(typeEc)) continue;
     std::string name = it->path().filename().string();
-    if (extension.empty() ||
-        (name.size() >= extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0))
+    if (extension.empty() || (name.size() >= extension.size() &&
+                              name.compare(name.size() - extension.size(), extension.size(), extension) == 0))
       names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -251,8 +254,8 @@ bool Files::IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name.size() > kMaxNameBytes) return false;
   if (name.find("..") != std::string_view::npos) return false;
   for (char c : name) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                 c == '-' || c == '.';
+    bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!plain) return false;
   }
   return true;

@@ -103,8 +103,7 @@ class GameObject : public Object {
     for (auto& c : components_)
       if (!c->isDestroying())
         if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
-    for (Transform* child : transform_->children())
-      child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
   Scene* scene_ = nullptr;
@@ -117,11 +116,26 @@ class GameObject : public Object {
   mutable std::uint64_t activeCacheVersion_ = 0;
 };
 
-template <typename T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <typename T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }
-template <typename T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool inc) const {
+  return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+  return gameObject_->GetComponentsInChildren<T>(inc);
+}
+template <typename T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 template <typename T>
 T* Object::Instantiate(T* originalComponent) {

@@ -7,8 +7,8 @@
 
 namespace {
 void Repaired(const std::string& what, const std::string& read, int lo, int hi, int used) {
-  Log::Warning("Saved value " + what + " = " + read + " is outside " + std::to_string(lo) + ".." +
-               std::to_string(hi) + "; using " + std::to_string(used));
+  Log::Warning("Saved value " + what + " = " + read + " is outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+               "; using " + std::to_string(used));
 }
 }  // namespace
 

@@ -137,8 +137,7 @@ void Scene::RunStarts() {
   justStarted_.clear();
   for (Behaviour* b : unstarted_)
     if (b && b->started_) justStarted_.push_back(b);
-  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
-                                  [](Behaviour* b) { return b && b->started_; }),
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Behaviour* b) { return b && b->started_; }),
                    unstarted_.end());
   for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) AddStarted(*list);
 }

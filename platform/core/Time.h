@@ -3,9 +3,9 @@
 // The engine clock. Game logic reads only this (scaled) clock.
 class Time {
  public:
-  static float deltaTime();            // fixedDeltaTime inside FixedUpdate
+  static float deltaTime();  // fixedDeltaTime inside FixedUpdate
   static float unscaledDeltaTime();
-  static float time();                 // scaled game clock
+  static float time();  // scaled game clock
   static float unscaledTime();
   static float timeScale();
   static void set_timeScale(float scale);

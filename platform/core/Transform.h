@@ -13,11 +13,20 @@ class Transform : public ComponentT<Transform, Component> {
 
   // Local pose.
   const Vector3& localPosition() const { return localPosition_; }
-  void set_localPosition(const Vector3& p) { localPosition_ = p; Touch(); }
+  void set_localPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void set_localRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Touch(); }
+  void set_localRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void set_localScale(const Vector3& s) { localScale_ = s; Touch(); }
+  void set_localScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
   void set_localEulerAngles(const Vector3& e) { set_localRotation(Quat::Euler(e)); }
 

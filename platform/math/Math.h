@@ -111,7 +111,9 @@ Vector3 ToEuler(const Quaternion& q);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 inline Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  return glm::slerp(a, b, Mathf::Clamp01(t));
+}
 inline float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
   return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;

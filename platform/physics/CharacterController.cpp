@@ -79,8 +79,7 @@ int CharacterController::Move(const Vector3& motion) {
     remaining -= n * Vec3::Dot(remaining, n);  // slide along what was hit
   }
   // Only a real sweep is remembered, so that drift within the tolerance cannot add up.
-  if (!reused)
-    memo_ = Memo{true, start, motion, r, cylinder, skinWidth, cosLimit, statics, pos, flags_, grounded_};
+  if (!reused) memo_ = Memo{true, start, motion, r, cylinder, skinWidth, cosLimit, statics, pos, flags_, grounded_};
   t->set_position(t->position() + (pos - start));
   float dt = Time::deltaTime();
   velocity_ = dt > 0.0f ? (pos - start) / dt : Vector3(0.0f);

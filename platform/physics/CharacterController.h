@@ -11,10 +11,10 @@
 class CharacterController : public ComponentT<CharacterController> {
  public:
   float radius = 0.3f;
-  float height = 1.8f;                     // full height, caps included
-  Vector3 center{0, 0.9f, 0};              // capsule centre in the object's frame
+  float height = 1.8f;         // full height, caps included
+  Vector3 center{0, 0.9f, 0};  // capsule centre in the object's frame
   float skinWidth = 0.01f;
-  float slopeLimit = 45.0f;                // degrees; steeper surfaces are walls
+  float slopeLimit = 45.0f;  // degrees; steeper surfaces are walls
 
   enum CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
 

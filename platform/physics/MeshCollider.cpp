@@ -11,13 +11,15 @@ namespace {
 // A triangle-mesh shape that owns its triangles.
 struct OwnedMeshShape : btBvhTriangleMeshShape {
   std::unique_ptr<btTriangleMesh> mesh;
-  explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m) : btBvhTriangleMeshShape(m.get(), true), mesh(std::move(m)) {}
+  explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m)
+      : btBvhTriangleMeshShape(m.get(), true), mesh(std::move(m)) {}
 };
 }  // namespace
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
   std::size_t n = indices.size() - indices.size() % 3;
-  if (n != indices.size()) Log::Warning("MeshCollider: index count is not a multiple of 3; the last indices are ignored");
+  if (n != indices.size())
+    Log::Warning("MeshCollider: index count is not a multiple of 3; the last indices are ignored");
   std::vector<int> kept;
   kept.reserve(n);
   for (std::size_t i = 0; i < n; i += 3) {

@@ -22,8 +22,8 @@ class Physics {
   static void set_gravity(const Vector3& g);
 
   // Closest solid collider hit by the ray (triggers with includeTriggers).
-  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = 1e6f, bool includeTriggers = false);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+                      bool includeTriggers = false);
 
   // Steps the world once by `step` seconds (tools; the engine does it itself).
   static void Simulate(float step);

@@ -32,13 +32,20 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, in
 namespace PhysicsGroup {
 int MaskFor(int group) {
   switch (group) {
-    case Dynamic: return Dynamic | Kinematic | Static | Trigger;
-    case Kinematic: return Dynamic | Trigger;
-    case Static: return Dynamic;
-    case Trigger: return Dynamic | Kinematic;
-    case ClothProxy: return Cloth;
-    case Cloth: return ClothProxy;
-    default: return 0;
+    case Dynamic:
+      return Dynamic | Kinematic | Static | Trigger;
+    case Kinematic:
+      return Dynamic | Trigger;
+    case Static:
+      return Dynamic;
+    case Trigger:
+      return Dynamic | Kinematic;
+    case ClothProxy:
+      return Cloth;
+    case Cloth:
+      return ClothProxy;
+    default:
+      return 0;
   }
 }
 }  // namespace PhysicsGroup

@@ -35,8 +35,8 @@ int MaskFor(int group);
 // Rigidbody with the solid colliders of its object.
 struct PhysicsEntry {
   Ref<GameObject> owner;
-  Ref<Collider> collider;     // reported in contacts
-  Ref<Rigidbody> rigidbody;   // null for static colliders and triggers
+  Ref<Collider> collider;        // reported in contacts
+  Ref<Rigidbody> rigidbody;      // null for static colliders and triggers
   std::vector<Collider*> parts;  // solid colliders that make a body's shape
   btCollisionObject* object = nullptr;
   btCollisionShape* shape = nullptr;

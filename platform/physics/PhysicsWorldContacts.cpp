@@ -15,7 +15,9 @@ namespace {
 constexpr float kEnterDistance = 0.002f;
 constexpr float kExitDistance = 0.02f;
 
-PhysicsEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr; }
+PhysicsEntry* EntryOf(const btCollisionObject* o) {
+  return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
+}
 
 bool Alive(Collider* c) {
   if (!c || c->isDestroying() || !c->inWorld()) return false;

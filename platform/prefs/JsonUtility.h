@@ -13,17 +13,15 @@
 // Text is written with the fields in this order; fields absent from a text read
 // as the record's defaults. (Records declared with nlohmann's own macros work
 // too, but their text comes out with the fields sorted by name.)
-#define JSON_RECORD(Type, ...)                                                                             \
-  template <typename BasicJsonType,                                                                        \
-            std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>              \
-  inline void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {                       \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                               \
-  }                                                                                                        \
-  template <typename BasicJsonType,                                                                        \
-            std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>              \
-  inline void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                     \
-    Type nlohmann_json_default_obj;                                                                        \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))                \
+#define JSON_RECORD(Type, ...)                                                                                        \
+  template <typename BasicJsonType, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
+  inline void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {                                  \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                                          \
+  }                                                                                                                   \
+  template <typename BasicJsonType, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
+  inline void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                                \
+    Type nlohmann_json_default_obj;                                                                                   \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))                           \
   }
 
 // JSON text for plain records (and vectors of them). Nothing here throws: bad

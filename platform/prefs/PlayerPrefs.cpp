@@ -74,17 +74,22 @@ void Parse(const std::string& text, std::map<std::string, Value>& out, const std
     }
   if (const json* strings = section("string"))
     for (auto& [k, v] : strings->items()) {
-      if (v.is_string()) out[k] = v.get<std::string>();
-      else skip(k, "a text");
+      if (v.is_string())
+        out[k] = v.get<std::string>();
+      else
+        skip(k, "a text");
     }
 }
 
 std::string Serialise(const std::map<std::string, Value>& values) {
   json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
   for (auto& [k, v] : values) {
-    if (auto* i = std::get_if<int>(&v)) doc["int"][k] = *i;
-    else if (auto* f = std::get_if<float>(&v)) doc["float"][k] = static_cast<double>(*f);
-    else doc["string"][k] = std::get<std::string>(v);
+    if (auto* i = std::get_if<int>(&v))
+      doc["int"][k] = *i;
+    else if (auto* f = std::get_if<float>(&v))
+      doc["float"][k] = static_cast<double>(*f);
+    else
+      doc["string"][k] = std::get<std::string>(v);
   }
   // Invalid UTF-8 in a key or text is replaced rather than failing the whole save.
   return doc.dump(1, '\t', false, json::error_handler_t::replace);

@@ -10,8 +10,10 @@ std::vector<std::pair<int, int>> ClothRenderer::GridLinks(int columns, int rows,
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       int i = r * columns + c;
-      if (c + 1 < columns) out.push_back({i, i + 1});
-      else if (wrap && columns > 2) out.push_back({i, r * columns});
+      if (c + 1 < columns)
+        out.push_back({i, i + 1});
+      else if (wrap && columns > 2)
+        out.push_back({i, r * columns});
       if (r + 1 < rows) out.push_back({i, i + columns});
     }
   return out;

@@ -37,10 +37,10 @@ struct CameraFrame {
   Vector3 position{0.0f};
   Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
   Color background;
-  std::vector<DrawItem> opaque;       // sorted by state
-  std::vector<DrawItem> transparent;  // back to front
-  std::vector<ImmediateVertex> soft;  // soft discs (sparks, bursts), blended
-  std::vector<ImmediateVertex> solid; // lines, nets, confetti: opaque
+  std::vector<DrawItem> opaque;        // sorted by state
+  std::vector<DrawItem> transparent;   // back to front
+  std::vector<ImmediateVertex> soft;   // soft discs (sparks, bursts), blended
+  std::vector<ImmediateVertex> solid;  // lines, nets, confetti: opaque
 };
 
 struct FrameData {

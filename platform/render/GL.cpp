@@ -12,15 +12,15 @@ BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DEFINE)
 namespace {
 bool loaded = false;
 std::uint64_t contextSerial = 0;
-}
+}  // namespace
 
 bool Load(void* (*getProc)(const char*)) {
   bool ok = true;
-#define BACKSPIN_GL_LOAD(type, name)                                    \
-  name = reinterpret_cast<type>(getProc("gl" #name));                   \
-  if (!name) {                                                          \
-    Log::Error(std::string("OpenGL function missing: gl") + #name);     \
-    ok = false;                                                         \
+#define BACKSPIN_GL_LOAD(type, name)                                \
+  name = reinterpret_cast<type>(getProc("gl" #name));               \
+  if (!name) {                                                      \
+    Log::Error(std::string("OpenGL function missing: gl") + #name); \
+    ok = false;                                                     \
   }
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_LOAD)
 #undef BACKSPIN_GL_LOAD

@@ -108,7 +108,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     GLenum type;
     bool norm;
     std::size_t off;
-  } uiAttrs[] = {{2, GL_FLOAT, false, 0}, {2, GL_FLOAT, false, 8}, {4, GL_UNSIGNED_BYTE, true, 16},
+  } uiAttrs[] = {{2, GL_FLOAT, false, 0},  {2, GL_FLOAT, false, 8},  {4, GL_UNSIGNED_BYTE, true, 16},
                  {2, GL_FLOAT, false, 20}, {2, GL_FLOAT, false, 28}, {2, GL_FLOAT, false, 36}};
   for (GLuint i = 0; i < 6; ++i) {
     gl::EnableVertexAttribArray(i);
@@ -126,7 +126,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   // Shadow map.
   gl::GenTextures(1, &shadowTex_);
   gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -179,7 +180,8 @@ void GLBackend::Shutdown() {
 }
 
 bool GLBackend::Build(Program& p, const char* vs, const char* fs, const char* name) {
-  std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+  std::string header =
+      es_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
   auto compile = [&](GLenum type, const char* src) -> GLuint {
     GLuint s = gl::CreateShader(type);
     std::string text = header + src;
@@ -295,7 +297,8 @@ bool GLBackend::Upload(const Mesh& m) {
   }
   GLenum usage = m.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), usage);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), usage);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), usage);
   gl::BindVertexArray(0);
   g.version = m.version();
   g.indexCount = static_cast<int>(m.indices.size());
@@ -459,8 +462,8 @@ void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
     gl::BindVertexArray(shadowVao_);
     Stream(GL_ARRAY_BUFFER, shadowVbo_, shadowVertices_.data(), shadowVertices_.size() * sizeof(Vector3),
            shadowVertCapacity_);
-    Stream(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_, shadowIndices_.data(),
-           shadowIndices_.size() * sizeof(std::uint32_t), shadowIdxCapacity_);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_, shadowIndices_.data(), shadowIndices_.size() * sizeof(std::uint32_t),
+           shadowIdxCapacity_);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -690,7 +693,8 @@ void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c)
   c.triangles += 1;
 }
 
-void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex, Counters& c) {
+void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex,
+                              Counters& c) {
   gl::UseProgram(unlit_.id);
   Uniform(unlit_.viewProj, cam.viewProjection);
   Uniform(unlit_.model, Matrix4x4(1.0f));
@@ -751,7 +755,8 @@ bool GLBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& hei
   rgba.resize(raw.size());
   std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row, raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
   // The window has no use for alpha: keep the picture opaque.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;

@@ -21,9 +21,9 @@ class Mesh {
 
   std::string name;
   std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;   // one per vertex, or empty (then recalculated)
-  std::vector<Vector2> uv;        // one per vertex, or empty
-  std::vector<Color> colors;      // one per vertex, or empty (white)
+  std::vector<Vector3> normals;  // one per vertex, or empty (then recalculated)
+  std::vector<Vector2> uv;       // one per vertex, or empty
+  std::vector<Color> colors;     // one per vertex, or empty (white)
   std::vector<std::uint32_t> indices;
   Topology topology = Topology::Triangles;
   // Rewritten often: kept in a stream buffer.
@@ -48,9 +48,7 @@ class Mesh {
   void MarkChanged() { ++version_; }
   std::uint64_t version() const { return version_; }
   int vertexCount() const { return static_cast<int>(vertices.size()); }
-  int triangleCount() const {
-    return topology == Topology::Triangles ? static_cast<int>(indices.size() / 3) : 0;
-  }
+  int triangleCount() const { return topology == Topology::Triangles ? static_cast<int>(indices.size() / 3) : 0; }
   // Axis-aligned bounds in mesh space.
   Vector3 boundsMin() const;
   Vector3 boundsMax() const;

@@ -46,7 +46,8 @@ void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
       float cx = std::cos(phi), sz = std::sin(phi);
       auto& p = profile[i];
       Vertex(m, {p.radius * cx, p.y, p.radius * sz}, Vec3::Normalized({p.normal.x * cx, p.normal.y, p.normal.x * sz}),
-             {static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(std::max(1, rows - 1))});
+             {static_cast<float>(j) / static_cast<float>(segments),
+              static_cast<float>(i) / static_cast<float>(std::max(1, rows - 1))});
     }
   }
   auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -63,10 +64,12 @@ void Disc(Mesh& m, float radius, float y, bool up, int segments) {
   auto first = static_cast<std::uint32_t>(m.vertices.size());
   for (int j = 0; j <= segments; ++j) {
     float phi = kTau * static_cast<float>(j) / static_cast<float>(segments);
-    Vertex(m, {radius * std::cos(phi), y, radius * std::sin(phi)}, n, {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+    Vertex(m, {radius * std::cos(phi), y, radius * std::sin(phi)}, n,
+           {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
   }
   for (int j = 0; j < segments; ++j)
-    m.indices.insert(m.indices.end(), {centre, first + static_cast<std::uint32_t>(j), first + static_cast<std::uint32_t>(j) + 1});
+    m.indices.insert(m.indices.end(),
+                     {centre, first + static_cast<std::uint32_t>(j), first + static_cast<std::uint32_t>(j) + 1});
 }
 
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m) {
@@ -139,7 +142,8 @@ float MaxPixelsFor(int segments) {
 // (a circle of `circleRadius` in mesh units) stays within a pixel of the true
 // one. `make(k)` builds the shape with k segments.
 template <typename Make>
-std::shared_ptr<Mesh> WithLods(std::shared_ptr<Mesh> full, int segments, int minSegments, float circleRadius, Make make) {
+std::shared_ptr<Mesh> WithLods(std::shared_ptr<Mesh> full, int segments, int minSegments, float circleRadius,
+                               Make make) {
   Vector3 centre;
   float bound = 0.0f;
   full->BoundingSphere(centre, bound);
@@ -272,7 +276,8 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, const Matrix4x4& matrix, const C
   Vector3 centre;
   float radius = 0.0f;
   part.BoundingSphere(centre, radius);
-  const float scale = std::max({glm::length(Vector3(matrix[0])), glm::length(Vector3(matrix[1])), glm::length(Vector3(matrix[2]))});
+  const float scale =
+      std::max({glm::length(Vector3(matrix[0])), glm::length(Vector3(matrix[1])), glm::length(Vector3(matrix[2]))});
   parts_.push_back({std::make_shared<const Mesh>(part), matrix, color, radius * scale});
   return *this;
 }

@@ -19,7 +19,8 @@ class MeshBuilder {
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
   // A ring in the x-z plane (a rim).
-  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f, int segments = 32, int sides = 8);
+  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f, int segments = 32,
+                                     int sides = 8);
   // A flat rectangle in the x-z plane facing up, `subdivisions` cells a side.
   static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
   // A copy with every triangle's own vertices and face normals (the faceted

@@ -19,12 +19,26 @@ std::uint32_t NextSeed() {
 ParticleSystem::ParticleSystem() : rng_(NextSeed()) {}
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : ComponentT<ParticleSystem>(other),
-      duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
-      startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
-      startColors(other.startColors), gravityModifier(other.gravityModifier), drag(other.drag),
-      maxParticles(other.maxParticles), rateOverTime(other.rateOverTime), bursts(other.bursts),
-      shape(other.shape), shapeRadius(other.shapeRadius), coneAngle(other.coneAngle), boxSize(other.boxSize),
-      look(other.look), endSizeFactor(other.endSizeFactor), fadeOut(other.fadeOut), rng_(NextSeed()) {}
+      duration(other.duration),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startColors(other.startColors),
+      gravityModifier(other.gravityModifier),
+      drag(other.drag),
+      maxParticles(other.maxParticles),
+      rateOverTime(other.rateOverTime),
+      bursts(other.bursts),
+      shape(other.shape),
+      shapeRadius(other.shapeRadius),
+      coneAngle(other.coneAngle),
+      boxSize(other.boxSize),
+      look(other.look),
+      endSizeFactor(other.endSizeFactor),
+      fadeOut(other.fadeOut),
+      rng_(NextSeed()) {}
 
 float ParticleSystem::Sample(const MinMax& r) {
   std::uniform_real_distribution<float> d(0.0f, 1.0f);
@@ -82,7 +96,8 @@ void ParticleSystem::SpawnOne() {
   p.position = origin + rot * offset;
   p.velocity = rot * dir * Sample(startSpeed);
   p.color = startColors.empty() ? Color::White()
-                                : startColors[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(startColors.size()) - 1)(rng_))];
+                                : startColors[static_cast<std::size_t>(std::uniform_int_distribution<int>(
+                                      0, static_cast<int>(startColors.size()) - 1)(rng_))];
   p.size = Sample(startSize);
   p.age = 0.0f;
   p.lifetime = std::max(0.01f, Sample(startLifetime));
@@ -104,8 +119,9 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     p.angle += p.spin * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!playing_) return;
   // Emit.
   float before = playTime_;

@@ -48,7 +48,7 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   // Shape: where particles start (around the object's position) and where they head.
   Shape shape = Shape::Cone;
   float shapeRadius = 0.1f;
-  float coneAngle = 30.0f;     // around the object's up axis
+  float coneAngle = 30.0f;  // around the object's up axis
   Vector3 boxSize{1, 0, 1};
   Look look = Look::Soft;
   // Size at the end of a particle's life, as a fraction of its start size.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
@@ -50,7 +50,8 @@ const Material& DefaultMaterial() {
 }
 
 std::uint64_t SortKey(const Material& m, const Mesh& mesh) {
-  return (static_cast<std::uint64_t>(m.shader) << 60) | (static_cast<std::uint64_t>(m.id() & 0xFFFFFFF) << 32) | mesh.id();
+  return (static_cast<std::uint64_t>(m.shader) << 60) | (static_cast<std::uint64_t>(m.id() & 0xFFFFFFF) << 32) |
+         mesh.id();
 }
 
 // Frustum planes of a view-projection matrix (inward normals).
@@ -77,14 +78,16 @@ float MaxScale(const Matrix4x4& model) {
   return std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
 }
 
-void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, std::uint32_t color) {
+void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+          std::uint32_t color) {
   out.push_back({a, {0, 0}, color});
   out.push_back({b, {1, 0}, color});
   out.push_back({c, {1, 1}, color});
   out.push_back({d, {0, 1}, color});
 }
 
-void Ribbon(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, float width, const Vector3& eye, std::uint32_t color) {
+void Ribbon(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, float width, const Vector3& eye,
+            std::uint32_t color) {
   Vector3 dir = b - a;
   Vector3 side = glm::cross(dir, eye - a);
   float len = glm::length(side);
@@ -101,12 +104,14 @@ void AddParticles(CameraFrame& cf, const ParticleSystem& ps, const Vector3& camR
     if (ps.look == ParticleSystem::Look::Confetti) {
       Quaternion q = Quat::AngleAxis(p.angle, p.axis);
       Vector3 r = q * Vec3::right * (size * 0.5f), u = q * Vec3::up * (size * 0.3f);
-      Quad(cf.solid, p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u, UIDrawList::Pack(c));
+      Quad(cf.solid, p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u,
+           UIDrawList::Pack(c));
     } else {
       if (ps.fadeOut) c.a *= 1.0f - t * t;
       Quaternion q = Quat::AngleAxis(p.angle, glm::cross(camRight, camUp));
       Vector3 r = q * camRight * (size * 0.5f), u = q * camUp * (size * 0.5f);
-      Quad(cf.soft, p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u, UIDrawList::Pack(c));
+      Quad(cf.soft, p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u,
+           UIDrawList::Pack(c));
     }
   }
 }
@@ -125,8 +130,8 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
   Frustum frustum(cf.viewProjection);
   Vector3 fwd = cam.transform()->forward();
   // Pixels per world unit at unit distance, for the level of detail.
-  const float pixelsAtOne = static_cast<float>(f.height) * 0.5f /
-                            std::max(1e-4f, std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+  const float pixelsAtOne =
+      static_cast<float>(f.height) * 0.5f / std::max(1e-4f, std::tan(glm::radians(cam.fieldOfView) * 0.5f));
   for (MeshRenderer* r : renderers) {
     const Material& m = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
     Matrix4x4 model = r->transform()->localToWorldMatrix();
@@ -141,12 +146,14 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
     }
     const float distance = glm::length(wc - cf.position);
     const float worldRadius = radius * scale;
-    const Mesh& shown = distance > worldRadius ? r->mesh->ForScreenRadius(worldRadius * pixelsAtOne / distance) : *r->mesh;
+    const Mesh& shown =
+        distance > worldRadius ? r->mesh->ForScreenRadius(worldRadius * pixelsAtOne / distance) : *r->mesh;
     DrawItem item{&shown, &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, shown), r->settled()};
     (m.transparent || m.shader == Material::Shader::Particle ? cf.transparent : cf.opaque).push_back(item);
   }
   std::sort(cf.opaque.begin(), cf.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
-  std::stable_sort(cf.transparent.begin(), cf.transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  std::stable_sort(cf.transparent.begin(), cf.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
   Vector3 camRight = cam.transform()->right(), camUp = cam.transform()->up();
   for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
@@ -162,7 +169,8 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
       Ribbon(cf.solid, a, b, lr->width, cf.position, col);
     }
   }
-  for (const auto& l : Debug::lines()) Ribbon(cf.solid, l.start, l.end, l.width, cf.position, UIDrawList::Pack(l.color));
+  for (const auto& l : Debug::lines())
+    Ribbon(cf.solid, l.start, l.end, l.width, cf.position, UIDrawList::Pack(l.color));
   for (ClothRenderer* cloth : FindObjectsOfType<ClothRenderer>()) {
     if (!cloth->enabled()) continue;
     const auto& nodes = cloth->nodes();
@@ -170,7 +178,8 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
     int count = static_cast<int>(nodes.size());
     for (auto [a, b] : cloth->links)
       if (a >= 0 && b >= 0 && a < count && b < count)
-        Ribbon(cf.solid, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)], cloth->strandWidth, cf.position, col);
+        Ribbon(cf.solid, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)], cloth->strandWidth,
+               cf.position, col);
   }
   f.cameras.push_back(std::move(cf));
 }
@@ -183,7 +192,8 @@ Matrix4x4 LightMatrix(const Vector3& toLight, const Vector3& centre, float radiu
   Vector4 c = view * Vector4(centre, 1.0f);
   float texel = 2.0f * radius / static_cast<float>(mapSize);
   Vector2 snapped{std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel};
-  Matrix4x4 proj = glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 0.05f, radius * 4.0f);
+  Matrix4x4 proj = glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                                   0.05f, radius * 4.0f);
   return proj * view;
 }
 }  // namespace

@@ -27,7 +27,7 @@ void main() {
   gl_Position = uViewProj * w;
 }
 )",
-                            R"(
+                           R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -89,7 +89,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
 )",
-                               R"(
+                              R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )"};
@@ -103,7 +103,7 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
-                            R"(
+                           R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uSkyTint;
@@ -160,7 +160,7 @@ void main() {
   gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
 }
 )",
-                              R"(
+                             R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -191,7 +191,7 @@ void main() {
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
-                           R"(
+                          R"(
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;

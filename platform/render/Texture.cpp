@@ -13,7 +13,8 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 Texture::Texture(int width, int height, Format format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(channels()), 255);
+  pixels_.assign(
+      static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(channels()), 255);
 }
 
 Texture::~Texture() { GpuResources::ReleaseTexture(gpuId, gpuContext); }
@@ -49,7 +50,8 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels());
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+                  static_cast<std::size_t>(channels());
   if (format_ == Format::R8) {
     pixels_[i] = ToByte(c.a);
     return;
@@ -63,7 +65,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 Color Texture::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels());
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+                  static_cast<std::size_t>(channels());
   if (format_ == Format::R8) return {1, 1, 1, pixels_[i] / 255.0f};
   return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }

@@ -53,7 +53,8 @@ struct UIDrawList {
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
   }
   // A rectangle (pixels) with uv rectangle `uv`; solid quads join any batch.
-  void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture, float radius = 0.0f) {
+  void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
+               float radius = 0.0f) {
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
     if (batches.empty()) batches.emplace_back().firstIndex = static_cast<std::uint32_t>(indices.size());
     int slot = 0;
@@ -72,7 +73,8 @@ struct UIDrawList {
     float rad = std::min(radius, std::min(half.x, half.y));
     vertices.push_back({{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m});
     vertices.push_back({{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m});
-    vertices.push_back({{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m});
+    vertices.push_back(
+        {{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m});
     vertices.push_back({{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, m});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches.back().indexCount += 6;

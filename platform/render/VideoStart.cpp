@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/StderrCapture.h"
 #include "platform/core/Log.h"
+#include "platform/core/StderrCapture.h"
 
 namespace {
 bool noDisplay_ = false;
@@ -14,8 +14,8 @@ std::string error_;
 
 // Drivers that open no window a player can see.
 bool Invisible(const char* name) {
-  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-                  std::strcmp(name, "evdev") == 0);
+  return name &&
+         (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
 }
 }  // namespace
 

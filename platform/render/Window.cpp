@@ -132,15 +132,18 @@ void Window::Handle(const void* sdlEvent) {
     // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::Push({PointerEvent::Kind::Press, toPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        Input::Push(
+            {PointerEvent::Kind::Press, toPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::Push({PointerEvent::Kind::Release, toPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        Input::Push(
+            {PointerEvent::Kind::Release, toPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && !(pointerHeldByKeys && pointerHeldByKeys()))
-        Input::Push({PointerEvent::Kind::Move, toPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        Input::Push(
+            {PointerEvent::Kind::Move, toPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID && onScroll) onScroll(static_cast<float>(e.wheel.y) * 60.0f);

@@ -48,7 +48,7 @@ class Window {
   void UpdateSize();
 
   SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;  // SDL_GLContext
+  void* context_ = nullptr;     // SDL_GLContext
   int width_ = 0, height_ = 0;  // drawable pixels
   bool minimised_ = false;
   bool closing_ = false;

@@ -1,8 +1,8 @@
 #include "platform/replay/ReplayFile.h"
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,8 +13,8 @@
 namespace {
 // Floats are kept as floats: written in their shortest form and read back
 // with strtof, so every time step and position comes back bit for bit.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -148,7 +148,8 @@ std::pair<int, int> Screen(const Json& j) {
 
 std::vector<std::int64_t> Clock(const Json& j) {
   std::vector<std::int64_t> out;
-  for (const Json& v : Array(j, "clock", Recording::kMaxEventsPerFrame)) out.push_back(Int(v, "clock reading", INT64_MIN, INT64_MAX));
+  for (const Json& v : Array(j, "clock", Recording::kMaxEventsPerFrame))
+    out.push_back(Int(v, "clock reading", INT64_MIN, INT64_MAX));
   return out;
 }
 
@@ -224,8 +225,9 @@ void ParseFile(const Json& j, Recording& r) {
   const std::string& text = Str(Field(j, "base64"), "file contents", (Recording::kMaxSavedFileBytes / 3 + 1) * 4);
   auto bytes = Unbase64(text);
   if (!bytes) Fail("saved file \"" + name + "\" is not valid base64");
-  if (bytes->size() != size) Fail("saved file \"" + name + "\" has " + std::to_string(bytes->size()) +
-                                  " bytes, its size says " + std::to_string(size));
+  if (bytes->size() != size)
+    Fail("saved file \"" + name + "\" has " + std::to_string(bytes->size()) + " bytes, its size says " +
+         std::to_string(size));
   r.files.push_back({name, std::move(*bytes)});
 }
 
@@ -233,8 +235,7 @@ void ParseFrame(const Json& j, Recording& r, std::int64_t& next, std::optional<f
   OnlyKeys(j, {"f", "dt", "n", "screen", "pre", "in", "clock", "out", "sum"});
   ReplayFrame f;
   f.index = Int(Field(j, "f"), "frame number", 0, Recording::kMaxFrames);
-  if (f.index != next)
-    Fail("frame " + std::to_string(f.index) + " where frame " + std::to_string(next) + " was due");
+  if (f.index != next) Fail("frame " + std::to_string(f.index) + " where frame " + std::to_string(next) + " was due");
   if (f.index == 0) {
     OnlyKeys(j, {"f", "clock", "out"});
   } else {
@@ -245,7 +246,8 @@ void ParseFrame(const Json& j, Recording& r, std::int64_t& next, std::optional<f
     f.dt = *lastDt;
   }
   if (j.contains("n")) f.repeat = Int(j["n"], "n", 1, Recording::kMaxFrames);
-  if (f.index + f.repeat - 1 > Recording::kMaxFrames) Fail("more than " + std::to_string(Recording::kMaxFrames) + " frames");
+  if (f.index + f.repeat - 1 > Recording::kMaxFrames)
+    Fail("more than " + std::to_string(Recording::kMaxFrames) + " frames");
   if (j.contains("screen")) f.screen = Screen(j["screen"]);
   if (j.contains("pre")) f.pre = PreEvents(j["pre"]);
   if (j.contains("in"))

@@ -40,9 +40,9 @@ struct ReplayPointer {
 // no input); clock readings and outputs made after a frame's end belong to the
 // next record.
 struct ReplayFrame {
-  std::int64_t index = 0;   // number of the (first) frame; 0 for the start
-  std::int64_t repeat = 1;  // frames this record stands for
-  float dt = 0.0f;          // unscaled seconds handed to the frame
+  std::int64_t index = 0;                     // number of the (first) frame; 0 for the start
+  std::int64_t repeat = 1;                    // frames this record stands for
+  float dt = 0.0f;                            // unscaled seconds handed to the frame
   std::optional<std::pair<int, int>> screen;  // the screen's size when it changed
   std::vector<ReplayPreEvent> pre;
   std::vector<ReplayPointer> input;
@@ -50,13 +50,11 @@ struct ReplayFrame {
   std::vector<ReplayOutput> out;
   std::optional<std::uint64_t> checksum;  // state checksum at the frame's end
 
-  bool plain() const {
-    return !screen && pre.empty() && input.empty() && clock.empty() && out.empty() && !checksum;
-  }
+  bool plain() const { return !screen && pre.empty() && input.empty() && clock.empty() && out.empty() && !checksum; }
 };
 
 struct ReplaySavedFile {
-  std::string name;   // a plain file name in the data folder
+  std::string name;  // a plain file name in the data folder
   std::string bytes;
 };
 

@@ -57,7 +57,8 @@ void ReplayPlayer::Start(const Recording& recording) {
   screen_ = recording.screen;
   active_ = true;
   Input::SetFrameFilter([this](std::vector<PointerEvent>& events) { FrameInput(events); });
-  endHook_ = Engine::AddHook(Engine::Stage::EndOfFrame, [this] { EndFrame(); }, 1000);
+  endHook_ = Engine::AddHook(
+      Engine::Stage::EndOfFrame, [this] { EndFrame(); }, 1000);
   ReplayHooks::SetListener(this);
 }
 
@@ -78,8 +79,8 @@ void ReplayPlayer::CheckConsumed() {
   Slot s = Current();
   if (clockUsed_ < s.clock->size()) Drift("the run read the local clock fewer times than recorded");
   if (outUsed_ < s.out->size())
-    Drift("the run did not produce the recorded " + (*s.out)[outUsed_].kind + " line\n  recorded: " +
-          Shorten((*s.out)[outUsed_].text));
+    Drift("the run did not produce the recorded " + (*s.out)[outUsed_].kind +
+          " line\n  recorded: " + Shorten((*s.out)[outUsed_].text));
 }
 
 // Moves on to the record that holds the frame after `frame_`.
@@ -149,8 +150,8 @@ void ReplayPlayer::OnOutput(const std::string& kind, const std::string& text) {
   }
   const ReplayOutput& want = (*s.out)[outUsed_++];
   if (want.kind != kind || want.text != text)
-    Drift("the " + want.kind + " line differs\n  recorded: " + Shorten(want.text) + "\n  replayed: " +
-          Shorten(kind == want.kind ? text : kind + ": " + text));
+    Drift("the " + want.kind + " line differs\n  recorded: " + Shorten(want.text) +
+          "\n  replayed: " + Shorten(kind == want.kind ? text : kind + ": " + text));
 }
 
 std::int64_t ReplayPlayer::OnClock(std::int64_t live) {
@@ -167,8 +168,8 @@ bool ReplayPlayer::Finish() {
   if (!active_) return !drifted();
   if (!drifted()) {
     if (frame_ < rec_->frameCount())
-      Drift("the run ended after " + std::to_string(frame_) + " of the recorded " +
-            std::to_string(rec_->frameCount()) + " frames");
+      Drift("the run ended after " + std::to_string(frame_) + " of the recorded " + std::to_string(rec_->frameCount()) +
+            " frames");
     else if (rec_->end == "quit" && !Application::quitRequested())
       Drift("the recorded run asked to quit here; the replay did not");
     else

@@ -55,8 +55,8 @@ class ReplayPlayer : public ReplayHooks::Listener {
   void EndFrame();
 
   const Recording* rec_ = nullptr;
-  std::size_t record_ = 0;   // index into frames; frames.size() = the end
-  std::int64_t frame_ = 0;   // frames begun
+  std::size_t record_ = 0;  // index into frames; frames.size() = the end
+  std::int64_t frame_ = 0;  // frames begun
   bool inFrame_ = false;
   std::size_t clockUsed_ = 0, outUsed_ = 0;
   std::int64_t driftFrame_ = -1;

@@ -69,7 +69,8 @@ void ReplayRecorder::Start(Recording start) {
   active_ = true;
   Input::SetFrameFilter([this](std::vector<PointerEvent>& events) { BeginFrame(events); });
   // Last of the frame, after the renderer and the deferred destroys.
-  endHook_ = Engine::AddHook(Engine::Stage::EndOfFrame, [this] { EndFrame(); }, 1000);
+  endHook_ = Engine::AddHook(
+      Engine::Stage::EndOfFrame, [this] { EndFrame(); }, 1000);
   ReplayHooks::SetListener(this);
 }
 
@@ -150,7 +151,8 @@ std::int64_t ReplayRecorder::OnClock(std::int64_t live) {
 }
 
 void ReplayRecorder::OnFocus(bool hasFocus) {
-  if (pre_.size() < Recording::kMaxEventsPerFrame) pre_.push_back({ReplayPreEvent::Kind::Focus, hasFocus ? 1.0f : 0.0f});
+  if (pre_.size() < Recording::kMaxEventsPerFrame)
+    pre_.push_back({ReplayPreEvent::Kind::Focus, hasFocus ? 1.0f : 0.0f});
 }
 
 void ReplayRecorder::OnScroll(float pixels) {

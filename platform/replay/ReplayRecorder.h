@@ -42,12 +42,12 @@ class ReplayRecorder : public ReplayHooks::Listener {
   void EndFrame();
   void Close();
 
-  Recording rec_;                     // header, saved files and the end
-  std::string text_;                  // the records written so far
-  std::optional<ReplayFrame> last_;   // the last record closed, not yet written
-  std::optional<float> lastDt_;       // the step last written
-  ReplayFrame open_;                  // the record being filled
-  std::vector<ReplayPreEvent> pre_;   // handed over before the next frame
+  Recording rec_;                    // header, saved files and the end
+  std::string text_;                 // the records written so far
+  std::optional<ReplayFrame> last_;  // the last record closed, not yet written
+  std::optional<float> lastDt_;      // the step last written
+  ReplayFrame open_;                 // the record being filled
+  std::vector<ReplayPreEvent> pre_;  // handed over before the next frame
   std::pair<int, int> screen_{0, 0};
   std::int64_t frame_ = 0;
   std::int64_t lastBucket_ = 0;

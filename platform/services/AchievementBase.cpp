@@ -57,8 +57,8 @@ bool AchievementBase::ReadAuthored(const nlohmann::json& entry) {
     read.AchievementID = id->get<std::string>();
     if (auto t = entry.find("AchievementType"); t != entry.end()) {
       if (t->is_string())
-        read.AchievementType = t->get<std::string>() == "Progress" ? AchievementTypes::Progress
-                                                                   : AchievementTypes::Simple;
+        read.AchievementType =
+            t->get<std::string>() == "Progress" ? AchievementTypes::Progress : AchievementTypes::Simple;
       else
         read.AchievementType = t->get<int>() == 1 ? AchievementTypes::Progress : AchievementTypes::Simple;
     }
@@ -95,9 +95,9 @@ bool AchievementBase::RestoreState(const nlohmann::json& state) {
   try {
     const bool unlockedStatus = state.value("UnlockedStatus", UnlockedStatus);
     // Saved progress is held in 0..the target (a record without a target: any count).
-    const int progress = NumberIn(state, "ProgressCurrent", ProgressCurrent, 0,
-                                  ProgressTarget > 0 ? ProgressTarget : INT_MAX,
-                                  "saved achievement \"" + AchievementID.substr(0, 80) + "\"");
+    const int progress =
+        NumberIn(state, "ProgressCurrent", ProgressCurrent, 0, ProgressTarget > 0 ? ProgressTarget : INT_MAX,
+                 "saved achievement \"" + AchievementID.substr(0, 80) + "\"");
     UnlockedStatus = unlockedStatus;
     ProgressCurrent = progress;
     return true;

@@ -24,7 +24,7 @@ class AchievementBase {
   std::string Title;
   std::string Description;
   int Points = 0;
-  std::string LockedImage;    // picture asset names
+  std::string LockedImage;  // picture asset names
   std::string UnlockedImage;
   std::string UnlockedSound;  // sound asset name
   int ProgressTarget = 0;

@@ -37,7 +37,8 @@ std::vector<nlohmann::json> AchievementStoreBase::ReadListAsset(const std::strin
                "\", not a plain file name (letters, digits, '_', '-', '.'); the states are neither read nor saved");
   auto list = asset->find("achievements");
   if (list == asset->end() || !list->is_array()) {
-    Log::Error("Achievements: the list asset \"" + path + "\" has no \"achievements\" array; there are no achievements");
+    Log::Error("Achievements: the list asset \"" + path +
+               "\" has no \"achievements\" array; there are no achievements");
     return {};
   }
   return std::vector<nlohmann::json>(list->begin(), list->end());

@@ -17,9 +17,12 @@ void InstallHooks() {
   installed = true;
   // After Update and the timed sequences, before drawing: countdowns advance
   // and callbacks are delivered here.
-  Engine::AddHook(Engine::Stage::Tweens, [] {
-    if (Slot()) Slot()->Update(Time::unscaledDeltaTime());
-  }, 100);
+  Engine::AddHook(
+      Engine::Stage::Tweens,
+      [] {
+        if (Slot()) Slot()->Update(Time::unscaledDeltaTime());
+      },
+      100);
   Engine::AddHook(Engine::Stage::SceneUnload, [] {
     if (Slot()) Slot()->OnSceneUnload();
   });

@@ -216,7 +216,7 @@ void AdsSimulatedProvider::BuildOverlay() {
   GameObject* screen = nullptr;
   Child(root, "Video", &screen)->Stretch();
   auto* backdrop = screen->AddComponent<Image>();  // catches every press while shown
-  backdrop->color = Color::Hex(0x0E1116);  // a video covers the game
+  backdrop->color = Color::Hex(0x0E1116);          // a video covers the game
   title_ = Label(screen, "Title", "", 64, {0, 0.55f}, {1, 0.7f});
   countdown_ = Label(screen, "Countdown", "", 150, {0, 0.38f}, {1, 0.55f});
   countdown_->color = Color::Hex(0xF5C542);
@@ -258,7 +258,8 @@ void AdsSimulatedProvider::SyncOverlay() {
   if (GameObject* s = screen_.get()) {
     s->SetActive(!showing_.empty());
     bool rewarded = showingRewarded();
-    if (Text* t = title_.get()) t->text = Localization::Phrase(rewarded ? "Simulated rewarded video" : "Simulated video ad");
+    if (Text* t = title_.get())
+      t->text = Localization::Phrase(rewarded ? "Simulated rewarded video" : "Simulated video ad");
     if (Text* c = countdown_.get()) c->text = std::to_string(secondsLeft());
     if (GameObject* k = skip_.get()) k->SetActive(rewarded);
   }

@@ -16,9 +16,7 @@ class GameEvents {
 
   template <typename T>
   static Token Subscribe(std::function<void(const T&)> handler) {
-    auto erased = std::make_shared<Handler>([h = std::move(handler)](const void* e) {
-      h(*static_cast<const T*>(e));
-    });
+    auto erased = std::make_shared<Handler>([h = std::move(handler)](const void* e) { h(*static_cast<const T*>(e)); });
     Token token = NextToken();
     List(typeid(T)).push_back({token, std::move(erased)});
     return token;
@@ -38,7 +36,6 @@ class GameEvents {
   static std::size_t Count() {
     return List(typeid(T)).size();
   }
-
 
  private:
   using Handler = std::function<void(const void*)>;

@@ -19,8 +19,8 @@ struct Tween {
   const Object* targetId = nullptr;
   bool hasTarget = false;
 
-  std::function<void()> begin;         // captures start values after the delay
-  std::function<void(float)> apply;    // eased progress; exactly 1 at the end
+  std::function<void()> begin;       // captures start values after the delay
+  std::function<void(float)> apply;  // eased progress; exactly 1 at the end
   std::function<void()> onComplete;
 
   bool started = false;

@@ -10,7 +10,7 @@
 
 namespace {
 struct State {
-  Ref<Component> pressed;      // component implementing PointerHandler
+  Ref<Component> pressed;  // component implementing PointerHandler
   Ref<Component> dragging;
   Vector2 pressPos{0, 0}, lastPos{0, 0};
   float scale = 1.0f;
@@ -81,9 +81,9 @@ void Move(Vector2 pos) {
   if (!s.moved && glm::length(pos - s.pressPos) >= EventSystem::kDragThreshold) {
     s.moved = true;
     if (Component* p = s.pressed.get()) {
-      Component* d = AsHandler(p)->WantsDrag()
-                         ? p
-                         : FindHandler(p->gameObject(), [](PointerHandler& x) { return x.WantsDrag() && x.AcceptsPointer(); });
+      Component* d = AsHandler(p)->WantsDrag() ? p : FindHandler(p->gameObject(), [](PointerHandler& x) {
+        return x.WantsDrag() && x.AcceptsPointer();
+      });
       s.dragging = d;
       if (d) AsHandler(d)->OnBeginDrag(Data(pos));
     }

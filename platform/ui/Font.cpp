@@ -40,7 +40,8 @@ Font& Font::Bold() {
   return f;
 }
 
-Font::Font(const std::string& fileName) : atlas_(std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::R8)) {
+Font::Font(const std::string& fileName)
+    : atlas_(std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::R8)) {
   std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
   atlas_->mipmaps = false;
   atlas_->repeat = false;
@@ -64,7 +65,9 @@ Font::Font(const std::string& fileName) : atlas_(std::make_shared<Texture>(kAtla
 }
 
 float Font::Ascent(float size) const { return loaded() ? static_cast<float>(ascent_) * emScale_ * size : size * 0.8f; }
-float Font::Descent(float size) const { return loaded() ? static_cast<float>(-descent_) * emScale_ * size : size * 0.2f; }
+float Font::Descent(float size) const {
+  return loaded() ? static_cast<float>(-descent_) * emScale_ * size : size * 0.2f;
+}
 float Font::LineHeight(float size) const {
   return loaded() ? static_cast<float>(ascent_ - descent_ + lineGap_) * emScale_ * size : size * 1.2f;
 }
@@ -108,7 +111,8 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
     stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
     g.advance = static_cast<float>(adv) * baseScale_;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(info, baseScale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(info, baseScale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
     int x = 0, y = 0;
     if (sdf && w > 0 && h > 0) {
       if (Pack(w, h, x, y)) {
@@ -119,7 +123,8 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
             px[static_cast<std::size_t>((y + (h - 1 - row)) * kAtlasSize + x + col)] = sdf[row * w + col];
         atlas_->MarkChanged();
         float s = static_cast<float>(kAtlasSize);
-        g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s, static_cast<float>(h) / s};
+        g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s,
+                static_cast<float>(h) / s};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
         // stb's offsets are y-down from the baseline to the bitmap's top.
         g.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};

@@ -16,10 +16,10 @@
 class Font {
  public:
   struct Glyph {
-    Rect uv;            // in the atlas, 0..1
-    Vector2 offset;     // bottom-left of the bitmap from the pen, at base size, y up
-    Vector2 size;       // bitmap size at base size, pixels
-    float advance;      // at base size
+    Rect uv;         // in the atlas, 0..1
+    Vector2 offset;  // bottom-left of the bitmap from the pen, at base size, y up
+    Vector2 size;    // bitmap size at base size, pixels
+    float advance;   // at base size
     bool visible;
   };
 

@@ -83,7 +83,8 @@ void LayOut(GameObject* go, HorizontalOrVerticalLayoutGroup& g) {
     bool control = axis == 0 ? g.childControlWidth : g.childControlHeight;
     bool expand = axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight;
     float start = axis == 0 ? g.padding.left : g.padding.top;
-    float avail = (axis == 0 ? own.width - g.padding.left - g.padding.right : own.height - g.padding.top - g.padding.bottom);
+    float avail =
+        (axis == 0 ? own.width - g.padding.left - g.padding.right : own.height - g.padding.top - g.padding.bottom);
     avail = std::max(0.0f, avail);
     float align = axis == 0 ? alignX : alignY;
     std::vector<float> sizes;
@@ -103,8 +104,10 @@ void LayOut(GameObject* go, HorizontalOrVerticalLayoutGroup& g) {
     float free = avail - total;
     float extra = 0, shift = 0;
     if (free > 0 && expand) {
-      if (control) extra = free / static_cast<float>(children.size());
-      else shift = 0;  // the children keep their sizes; the spacing stays
+      if (control)
+        extra = free / static_cast<float>(children.size());
+      else
+        shift = 0;  // the children keep their sizes; the spacing stays
     }
     if (free > 0 && !(expand && control)) shift = free * align;
     float pos = start + shift;

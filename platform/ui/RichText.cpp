@@ -44,10 +44,10 @@ bool RichText::ParseColor(const std::string& v, Color& out) {
     Color color;
   };
   static const Named names[] = {
-      {"white", Color::White()},           {"black", Color::Black()},          {"red", Color::Red()},
-      {"green", Color::Hex(0x00FF00)},     {"blue", Color::Hex(0x0000FF)},     {"yellow", Color::Hex(0xFFFF00)},
-      {"orange", Color::Hex(0xFFA500)},    {"grey", Color::Hex(0x808080)},     {"gray", Color::Hex(0x808080)},
-      {"cyan", Color::Hex(0x00FFFF)},      {"magenta", Color::Hex(0xFF00FF)},
+      {"white", Color::White()},        {"black", Color::Black()},         {"red", Color::Red()},
+      {"green", Color::Hex(0x00FF00)},  {"blue", Color::Hex(0x0000FF)},    {"yellow", Color::Hex(0xFFFF00)},
+      {"orange", Color::Hex(0xFFA500)}, {"grey", Color::Hex(0x808080)},    {"gray", Color::Hex(0x808080)},
+      {"cyan", Color::Hex(0x00FFFF)},   {"magenta", Color::Hex(0xFF00FF)},
   };
   for (auto& n : names)
     if (v == n.name) {
@@ -115,7 +115,8 @@ std::string RichText::EncodeUtf8(const std::vector<std::uint32_t>& cps) {
   return out;
 }
 
-std::vector<StyledChar> RichText::Parse(const std::string& text, bool markup, const Color& color, bool bold, float size) {
+std::vector<StyledChar> RichText::Parse(const std::string& text, bool markup, const Color& color, bool bold,
+                                        float size) {
   std::vector<std::uint32_t> cps = DecodeUtf8(text);
   std::vector<StyledChar> out;
   out.reserve(cps.size());

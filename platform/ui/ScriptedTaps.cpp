@@ -75,7 +75,8 @@ void ScriptedTaps::Install() {
   if (s.installed) return;
   s.installed = true;
   // Before the input layer reads its queue (order 0).
-  Engine::AddHook(Engine::Stage::Input, [] { Run(); }, -10);
+  Engine::AddHook(
+      Engine::Stage::Input, [] { Run(); }, -10);
 }
 
 int ScriptedTaps::pending() { return static_cast<int>(S().taps.size()) + (S().release ? 1 : 0); }

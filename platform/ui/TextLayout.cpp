@@ -29,7 +29,8 @@ TextLayout::Result TextLayout::Build(const std::vector<StyledChar>& chars, const
   for (std::size_t i = 0; i < n; ++i) {
     const auto& c = chars[i];
     if (c.codepoint == '\n') continue;
-    std::uint32_t next = (i + 1 < n && chars[i + 1].bold == c.bold && chars[i + 1].size == c.size) ? chars[i + 1].codepoint : 0;
+    std::uint32_t next =
+        (i + 1 < n && chars[i + 1].bold == c.bold && chars[i + 1].size == c.size) ? chars[i + 1].codepoint : 0;
     adv[i] = Font::Get(c.bold).Advance(c.codepoint, c.size, next);
   }
 

@@ -5,7 +5,17 @@
 #include "platform/math/Math.h"
 #include "platform/ui/RichText.h"
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Places styled characters in a rectangle: lines broken at "\n" and, when
 // wrapping, at the last space that keeps a line inside the width (a word longer

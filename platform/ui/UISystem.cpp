@@ -11,11 +11,13 @@ void UISystem::Install() {
   static bool done = false;
   if (done) return;
   done = true;
-  Engine::AddHook(Engine::Stage::Input, [] { EventSystem::Process(); }, 100);
+  Engine::AddHook(
+      Engine::Stage::Input, [] { EventSystem::Process(); }, 100);
   Renderer::SetOverlaySource([](UIDrawList& list) {
     UIWalker::Walk([&list](const UINode& n) {
       for (auto& c : n.object->components())
-        if (auto* g = detail::ComponentCast<Graphic>(c.get()); g && g->enabled() && !c->isDestroying()) g->Populate(list, n);
+        if (auto* g = detail::ComponentCast<Graphic>(c.get()); g && g->enabled() && !c->isDestroying())
+          g->Populate(list, n);
       return n.alpha > 0.0f;
     });
   });

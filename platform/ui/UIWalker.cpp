@@ -30,7 +30,9 @@ void Visit(GameObject* go, Canvas* canvas, const Rect& parentRect, float scale, 
   if (!go->activeSelf() || go->isTemplate() || go->isDestroying()) return;
   Rect r = UIWalker::ChildRect(go, parentRect);
   GroupState g = Apply(parentGroup, go);
-  UINode node{go, canvas, {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, scale, g.alpha, g.interactable, g.blocks, depth++};
+  UINode node{go,       canvas,  {r.x * scale, r.y * scale, r.width * scale, r.height * scale},
+              scale,    g.alpha, g.interactable,
+              g.blocks, depth++};
   if (!visit(node)) return;
   for (Transform* child : go->transform()->children()) Visit(child->gameObject(), canvas, r, scale, g, depth, visit);
 }
@@ -68,7 +70,8 @@ void UIWalker::Walk(const std::function<bool(const UINode&)>& visit) {
     float scale = canvas->scaleFactor();
     Rect canvasRect{0, 0, size.x, size.y};
     GroupState g = Apply(GroupState{}, root);
-    UINode node{root, canvas, {0, 0, size.x * scale, size.y * scale}, scale, g.alpha, g.interactable, g.blocks, depth++};
+    UINode node{root,     canvas, {0, 0, size.x * scale, size.y * scale}, scale, g.alpha, g.interactable,
+                g.blocks, depth++};
     if (!visit(node)) continue;
     for (Transform* child : root->transform()->children())
       Visit(child->gameObject(), canvas, canvasRect, scale, g, depth, visit);

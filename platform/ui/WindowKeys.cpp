@@ -18,7 +18,8 @@ struct KeysState {
 KeysState& Keys() { return EngineState::Get<KeysState>(); }
 
 bool Inside(Vector2 p) {
-  return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) && p.y < static_cast<float>(Screen::height());
+  return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width()) &&
+         p.y < static_cast<float>(Screen::height());
 }
 
 bool IsFireKey(SDL_Keycode k) { return k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER; }

@@ -59,7 +59,8 @@ void VirtualCamera::UpdateState(float dt) {
       break;
   }
   Vector3 pos = target;
-  if (damping > 0.0f && placed_ && dt > 0.0f) pos = Vec3::LerpUnclamped(state_.position, target, 1.0f - std::exp(-dt * 4.6f / damping));
+  if (damping > 0.0f && placed_ && dt > 0.0f)
+    pos = Vec3::LerpUnclamped(state_.position, target, 1.0f - std::exp(-dt * 4.6f / damping));
   placed_ = true;
   Quaternion rot = t->rotation();
   Transform* aim = LookAt ? LookAt.get() : (lookAtFollow ? follow : nullptr);

@@ -48,7 +48,7 @@ TEST(CohortRun, EveryCohortPlaysItsFirstGameToTheReport) {
   struct Case {
     const char* cohort;  // "" for none
     const char* variant;
-    const char* mode;    // classic only
+    const char* mode;  // classic only
   } cases[] = {
       {"", "classic", "single"},
       {"ContreAdFrequency", "classic", "single"},

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/Application.h"
 #include "app/RunBackspin.h"
+#include "platform/core/Application.h"
 
 namespace fs = std::filesystem;
 
@@ -84,9 +84,14 @@ TEST_F(CommandLineTest, BadValuesAreRefusedBeforeAnythingRuns) {
 TEST_F(CommandLineTest, GoodValuesAtTheirLimitsRun) {
   // Edges that are accepted; each run stops after its frames and exits 0.
   const std::vector<std::vector<std::string>> cases = {
-      {"--seed", "18446744073709551615"}, {"--seed", "0"}, {"--size", "64x8192"},
-      {"--autoplay", "0"},                {"--autoplay", "1"}, {"--autoplay", "0.5"},
-      {"--matches", "100000"},            {"--at", "0"},
+      {"--seed", "18446744073709551615"},
+      {"--seed", "0"},
+      {"--size", "64x8192"},
+      {"--autoplay", "0"},
+      {"--autoplay", "1"},
+      {"--autoplay", "0.5"},
+      {"--matches", "100000"},
+      {"--at", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0] + " " + c[1]);
@@ -125,7 +130,7 @@ TEST_F(CommandLineTest, AnUnfinishedHeadlessRunExitsNonZero) {
   // Asked for a number of frames, the run did what it was asked.
   EXPECT_EQ(RunBackspin({"--headless", "--scene", "Classic", "--frames", "30", "--data-dir", dir + "/data"}).exitCode,
             0);
-  BackspinRun played = RunBackspin(
-      {"--headless", "--scene", "Classic", "--autoplay", "perfect", "--data-dir", dir + "/data"}, 120.0);
+  BackspinRun played =
+      RunBackspin({"--headless", "--scene", "Classic", "--autoplay", "perfect", "--data-dir", dir + "/data"}, 120.0);
   EXPECT_EQ(played.exitCode, 0) << played.err;
 }

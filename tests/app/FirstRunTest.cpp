@@ -77,7 +77,8 @@ TEST_F(FirstRunTest, VersionNamesTheLibrariesAndTheDriverWhenAWindowOpens) {
   Outcome o = Run("-u DISPLAY -u WAYLAND_DISPLAY", "--version");
   EXPECT_EQ(o.rc, 0);
   EXPECT_EQ(o.err, "");
-  for (const char* part : {"backspin 0.1 (", " build)", "SDL 2.", "SDL_mixer 2.", "Bullet 3.", "OpenGL driver: unknown"})
+  for (const char* part :
+       {"backspin 0.1 (", " build)", "SDL 2.", "SDL_mixer 2.", "Bullet 3.", "OpenGL driver: unknown"})
     EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
 
   if (!XvfbServer::Available(false)) GTEST_SKIP() << "needs Xvfb";

@@ -23,15 +23,24 @@ const char* Name(Store s) {
 enum class Attack { Fifo, LinkOutside, LinkZero, LinkNull, Folder, Unreadable, OverCap, TempLink, TempFifo };
 const char* Name(Attack a) {
   switch (a) {
-    case Attack::Fifo: return "a FIFO";
-    case Attack::LinkOutside: return "a link to an outside file";
-    case Attack::LinkZero: return "a link to /dev/zero";
-    case Attack::LinkNull: return "a link to /dev/null";
-    case Attack::Folder: return "a folder";
-    case Attack::Unreadable: return "an unreadable file";
-    case Attack::OverCap: return "a file over the cap";
-    case Attack::TempLink: return "a link at the temporary name";
-    case Attack::TempFifo: return "a FIFO at the temporary name";
+    case Attack::Fifo:
+      return "a FIFO";
+    case Attack::LinkOutside:
+      return "a link to an outside file";
+    case Attack::LinkZero:
+      return "a link to /dev/zero";
+    case Attack::LinkNull:
+      return "a link to /dev/null";
+    case Attack::Folder:
+      return "a folder";
+    case Attack::Unreadable:
+      return "an unreadable file";
+    case Attack::OverCap:
+      return "a file over the cap";
+    case Attack::TempLink:
+      return "a link at the temporary name";
+    case Attack::TempFifo:
+      return "a FIFO at the temporary name";
   }
   return "?";
 }
@@ -41,9 +50,12 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     const std::string p = e.path().string();
-    if (e.is_symlink()) out[p] = "link:" + fs::read_symlink(e.path()).string();
-    else if (e.is_regular_file()) out[p] = "file:" + SavedDataTest::ReadText(p);
-    else out[p] = e.is_directory() ? "dir" : "other";
+    if (e.is_symlink())
+      out[p] = "link:" + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      out[p] = "file:" + SavedDataTest::ReadText(p);
+    else
+      out[p] = e.is_directory() ? "dir" : "other";
   }
   return out;
 }
@@ -59,7 +71,9 @@ class HostileSavesTest : public SavedDataTest {
     WriteAchievement(dir, "SHOTS_1000", 300);
   }
   static std::string Target(const std::string& dir, Store s) {
-    return s == Store::Prefs ? Prefs(dir) : s == Store::Achievements ? AchievementsFile(dir) : KeyFile(dir, "COINS_PREF");
+    return s == Store::Prefs          ? Prefs(dir)
+           : s == Store::Achievements ? AchievementsFile(dir)
+                                      : KeyFile(dir, "COINS_PREF");
   }
   // An outside copy of the store's file with numbers the player never had.
   static void WriteOutsideStore(const std::string& path, Store s) {
@@ -67,7 +81,7 @@ class HostileSavesTest : public SavedDataTest {
     if (s == Store::Prefs) WritePrefsInts(dir, {{"coins", 999999}, {"careerShoots", 999999}});
     if (s == Store::KeyStore) WriteKeyInt(dir, "COINS_PREF", 999999);
     if (s == Store::Achievements) WriteAchievement(dir, "SHOTS_1000", 999);
-    const std::string written = s == Store::Prefs ? Prefs(dir)
+    const std::string written = s == Store::Prefs      ? Prefs(dir)
                                 : s == Store::KeyStore ? KeyFile(dir, "COINS_PREF")
                                                        : AchievementsFile(dir);
     fs::rename(written, path);
@@ -114,9 +128,8 @@ class HostileSavesTest : public SavedDataTest {
 
 TEST_F(HostileSavesTest, EveryKindOfSavedFileHoldsAgainstEveryAttack) {
   const Store stores[] = {Store::Prefs, Store::Achievements, Store::KeyStore};
-  const Attack attacks[] = {Attack::Fifo,       Attack::LinkOutside, Attack::LinkZero,
-                            Attack::LinkNull,   Attack::Folder,      Attack::Unreadable,
-                            Attack::OverCap,    Attack::TempLink,    Attack::TempFifo};
+  const Attack attacks[] = {Attack::Fifo,       Attack::LinkOutside, Attack::LinkZero, Attack::LinkNull, Attack::Folder,
+                            Attack::Unreadable, Attack::OverCap,     Attack::TempLink, Attack::TempFifo};
   double slowest = 0.0;
   for (Store s : stores)
     for (Attack a : attacks) {

@@ -1,13 +1,13 @@
 // The executable's --record and --replay, run as a player would run them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/replay/ReplayFile.h"
 
@@ -82,7 +82,8 @@ TEST_F(ReplayRunTest, RecordedRunWithSavedDataReplaysAndLeavesTheDataAlone) {
   // A first game leaves saved data; the recorded second one starts from it.
   ASSERT_EQ(Run("--headless --scene Levels --autoplay 0.8 --seed 4").rc, 0);
   const fs::path file = dir / "run.replay";
-  Result first = Run("--headless --scene Levels --autoplay 0.8 --seed 4 --report json --record '" + file.string() + "'");
+  Result first =
+      Run("--headless --scene Levels --autoplay 0.8 --seed 4 --report json --record '" + file.string() + "'");
   ASSERT_EQ(first.rc, 0) << first.err;
   std::string error;
   auto rec = Recording::Load(file.string(), error);

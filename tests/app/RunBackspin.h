@@ -50,8 +50,7 @@ inline BackspinRun RunBackspin(const std::vector<std::string>& args, double time
   std::string* sinks[2] = {&r.out, &r.err};
   int open = 2;
   while (open > 0) {
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (elapsed > timeoutSeconds) {
       r.timedOut = true;
       ::kill(child, SIGKILL);

@@ -11,15 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunBackspin.h"
 #include "packages/tech/Nrbf.h"
 #include "platform/core/Application.h"
-#include "app/RunBackspin.h"
 
 class SavedDataTest : public ::testing::Test {
  public:
   void SetUp() override {
-    root = Application::persistentDataPath() + "/saved-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root =
+        Application::persistentDataPath() + "/saved-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
   }
@@ -38,7 +38,9 @@ class SavedDataTest : public ::testing::Test {
   }
 
   static std::string Prefs(const std::string& dir) { return dir + "/prefs.json"; }
-  static std::string KeyFile(const std::string& dir, const std::string& key) { return dir + "/" + key + ".kestrowsave"; }
+  static std::string KeyFile(const std::string& dir, const std::string& key) {
+    return dir + "/" + key + ".kestrowsave";
+  }
   static std::string AchievementsFile(const std::string& dir) {
     return dir + "/Achievements/BackspinAchievements.achievements";
   }
@@ -55,9 +57,9 @@ class SavedDataTest : public ::testing::Test {
   }
 
   static void WritePrefsInts(const std::string& dir, const nlohmann::json& ints) {
-    WriteText(Prefs(dir), nlohmann::json{{"int", ints}, {"float", nlohmann::json::object()},
-                                         {"string", nlohmann::json::object()}}
-                              .dump());
+    WriteText(Prefs(dir),
+              nlohmann::json{{"int", ints}, {"float", nlohmann::json::object()}, {"string", nlohmann::json::object()}}
+                  .dump());
   }
   static std::optional<long long> PrefsInt(const std::string& dir, const std::string& key) {
     auto j = nlohmann::json::parse(ReadText(Prefs(dir)), nullptr, false);
@@ -71,18 +73,17 @@ class SavedDataTest : public ::testing::Test {
   static std::optional<int> KeyInt(const std::string& dir, const std::string& key) {
     const std::string text = ReadText(KeyFile(dir, key));
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    nrbf::DecodeResult r = nrbf::Decode(bytes, [](std::string_view, std::string_view) -> const nrbf::ClassLayout* {
-      return nullptr;
-    });
+    nrbf::DecodeResult r =
+        nrbf::Decode(bytes, [](std::string_view, std::string_view) -> const nrbf::ClassLayout* { return nullptr; });
     if (!r.value) return std::nullopt;
     if (const auto* i = std::get_if<std::int32_t>(&*r.value)) return *i;
     return std::nullopt;
   }
   static void WriteAchievement(const std::string& dir, const std::string& id, const nlohmann::json& progress) {
-    nlohmann::json save = {{"listID", "BackspinAchievements"},
-                           {"achievements",
-                            {{{"AchievementID", id}, {"UnlockedStatus", false}, {"ProgressCurrent", progress},
-                              {"claimed", false}}}}};
+    nlohmann::json save = {
+        {"listID", "BackspinAchievements"},
+        {"achievements",
+         {{{"AchievementID", id}, {"UnlockedStatus", false}, {"ProgressCurrent", progress}, {"claimed", false}}}}};
     WriteText(AchievementsFile(dir), save.dump());
   }
   static std::optional<long long> AchievementProgress(const std::string& dir, const std::string& id) {

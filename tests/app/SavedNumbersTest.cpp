@@ -3,8 +3,8 @@
 // value stored back is within its meaning's range.
 #include <climits>
 
-#include "game/data/SavedRanges.h"
 #include "app/SavedDataFixture.h"
+#include "game/data/SavedRanges.h"
 
 namespace {
 const long long kEdges[] = {INT_MAX, INT_MAX - 1LL, INT_MIN, -1, 0};
@@ -28,9 +28,15 @@ class SavedNumbersTest : public SavedDataTest {};
 TEST_F(SavedNumbersTest, ClassicPreferencesAtTheEdgesAreRepaired) {
   using namespace SavedRanges;
   const SavedInt ints[] = {
-      {"firstPlay", 0, 1},           {"exp", 0, kMaxExp},          {"level", 1, kMaxLevel},
-      {"highScore", 0, kMaxScore},   {"careerPoints", 0, kMaxCount}, {"careerShoots", 0, kMaxCount},
-      {"coins", 0, kMaxCount},       {"SoundActive", INT_MIN, INT_MAX}, {"HapticActive", INT_MIN, INT_MAX},
+      {"firstPlay", 0, 1},
+      {"exp", 0, kMaxExp},
+      {"level", 1, kMaxLevel},
+      {"highScore", 0, kMaxScore},
+      {"careerPoints", 0, kMaxCount},
+      {"careerShoots", 0, kMaxCount},
+      {"coins", 0, kMaxCount},
+      {"SoundActive", INT_MIN, INT_MAX},
+      {"HapticActive", INT_MIN, INT_MAX},
   };
   for (const SavedInt& s : ints)
     for (long long v : kEdges) {
@@ -54,9 +60,12 @@ TEST_F(SavedNumbersTest, LevelKeysAndPreferencesAtTheEdgesAreRepaired) {
   using namespace SavedRanges;
   // After one won level the level has moved on by one and the progression restarted.
   const SavedInt keys[] = {
-      {"CURRENTLEVEL_PREF", 1, kMaxLevel + 1LL}, {"CURRENTPROGRESSION_PREF", 0, kMaxProgression},
-      {"HIGHSCORE_PREF", 0, kMaxScore},          {"ACCURACYLEVEL_PREF", 0, kMaxUpgradeLevel},
-      {"COINSLEVEL_PREF", 0, kMaxUpgradeLevel},  {"OFFLINELEVEL_PREF", 0, kMaxUpgradeLevel},
+      {"CURRENTLEVEL_PREF", 1, kMaxLevel + 1LL},
+      {"CURRENTPROGRESSION_PREF", 0, kMaxProgression},
+      {"HIGHSCORE_PREF", 0, kMaxScore},
+      {"ACCURACYLEVEL_PREF", 0, kMaxUpgradeLevel},
+      {"COINSLEVEL_PREF", 0, kMaxUpgradeLevel},
+      {"OFFLINELEVEL_PREF", 0, kMaxUpgradeLevel},
       {"COINS_PREF", 0, kMaxCount},
   };
   for (const SavedInt& s : keys)

@@ -70,7 +70,8 @@ GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, std::shar
   return go;
 }
 
-RectTransform* Widget(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
+RectTransform* Widget(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                      Vector2 size) {
   auto* go = GameObject::Create(name);
   go->transform()->SetParent(parent, false);
   auto* rt = go->AddComponent<RectTransform>();
@@ -121,7 +122,8 @@ void BuildCourt() {
       for (int c = 0; c < cols; ++c) {
         float a = 6.2831853f * (static_cast<float>(c) + 0.5f * static_cast<float>(r % 2)) / cols;
         float rad = 0.23f - 0.018f * static_cast<float>(r);
-        out.push_back({std::cos(a) * rad + sway * static_cast<float>(r) * 0.3f, 3.05f - 0.09f * static_cast<float>(r), 6.72f + std::sin(a) * rad});
+        out.push_back({std::cos(a) * rad + sway * static_cast<float>(r) * 0.3f, 3.05f - 0.09f * static_cast<float>(r),
+                       6.72f + std::sin(a) * rad});
       }
   };
 
@@ -131,7 +133,8 @@ void BuildCourt() {
   auto sphere = MeshBuilder::Sphere(0.12f, 24, 16);
   auto* rack = Solid("Rack", MeshBuilder::Box({1.2f, 0.5f, 0.35f}), lit(0x555B66, 0.5f), {1.5f, 0.25f, 2.4f});
   for (int i = 0; i < 5; ++i) {
-    auto* b = Solid(std::to_string(i), sphere, ball, {-0.48f + 0.24f * static_cast<float>(i), 0.37f, 0}, {0, 40.0f * i, 20});
+    auto* b =
+        Solid(std::to_string(i), sphere, ball, {-0.48f + 0.24f * static_cast<float>(i), 0.37f, 0}, {0, 40.0f * i, 20});
     b->transform()->SetParent(rack->transform(), false);
   }
   Solid("BallInFlight", sphere, ball, {0.05f, 3.2f, 5.2f}, {30, 10, 0});
@@ -144,8 +147,10 @@ void BuildCourt() {
   body.Add(*MeshBuilder::Sphere(0.13f, 12, 8), at({0, 1.72f, 0}), skin);
   body.Add(*MeshBuilder::Capsule(0.085f, 0.8f, 8), at({-0.11f, 0.45f, 0}), shorts);
   body.Add(*MeshBuilder::Capsule(0.085f, 0.8f, 8), at({0.11f, 0.45f, 0}), shorts);
-  body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({-0.3f, 1.55f, 0.05f}), 0.3f, Vector3(0, 0, 1)), skin);
-  body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({0.3f, 1.55f, 0.05f}), -0.3f, Vector3(0, 0, 1)), skin);
+  body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({-0.3f, 1.55f, 0.05f}), 0.3f, Vector3(0, 0, 1)),
+           skin);
+  body.Add(*MeshBuilder::Capsule(0.06f, 0.65f, 8), glm::rotate(at({0.3f, 1.55f, 0.05f}), -0.3f, Vector3(0, 0, 1)),
+           skin);
   Solid("Shooter", MeshBuilder::Flat(*body.Build("Shooter")), lit(0xFFFFFF, 0.2f), {-1.1f, 0, 2.2f}, {0, 15, 0});
 
   // The shot's path.
@@ -165,7 +170,8 @@ void BuildCourt() {
   confetti->transform()->set_position({0, 4.6f, 6.2f});
   auto* cps = confetti->AddComponent<ParticleSystem>();
   cps->look = ParticleSystem::Look::Confetti;
-  cps->startColors = {Color::Hex(0xF2C94C), Color::Hex(0xEB5757), Color::Hex(0x2F80ED), Color::Hex(0x27AE60), Color::Hex(0xBB6BD9)};
+  cps->startColors = {Color::Hex(0xF2C94C), Color::Hex(0xEB5757), Color::Hex(0x2F80ED), Color::Hex(0x27AE60),
+                      Color::Hex(0xBB6BD9)};
   cps->startSize = {0.1f, 0.16f};
   cps->startSpeed = {1.5f, 3.5f};
   cps->coneAngle = 60;
@@ -229,7 +235,8 @@ void BuildPanel() {
   lt->alignment = TextAnchor::MiddleCenter;
   lt->color = Color::Hex(0xC9D3E3);
   slider->onValueChanged.Subscribe([lt](float v) {
-    lt->text = "Accuracy " + std::to_string(static_cast<int>(v * 100.0f + 0.5f)) + "%  ·  <size=30>hold and release</size>";
+    lt->text =
+        "Accuracy " + std::to_string(static_cast<int>(v * 100.0f + 0.5f)) + "%  ·  <size=30>hold and release</size>";
   });
 
   auto* buttonRt = Widget("PlayButton", panel->transform(), {0.5f, 0}, {0.5f, 0}, {-110, 105}, {420, 130});

@@ -8,13 +8,13 @@
 #include "game/controllers/AchievementRules.h"
 #include "game/data/GameEvent.h"
 #include "game/ui/AchievementsUI.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +89,9 @@ TEST_F(AchievementRulesTest, PointsGoalUnlocksInOneStepAndSavesAtOnce) {
   EXPECT_TRUE(a.UnlockedStatus);
   EXPECT_EQ(Heard("Save"), 1);
   EXPECT_EQ(Heard("UpdateAchievementUI"), 1);
-  EXPECT_EQ(SavedState("P20"),
-            nlohmann::json::parse(
-                R"({"AchievementID":"P20","UnlockedStatus":true,"ProgressCurrent":20,"claimed":false})"));
+  EXPECT_EQ(
+      SavedState("P20"),
+      nlohmann::json::parse(R"({"AchievementID":"P20","UnlockedStatus":true,"ProgressCurrent":20,"claimed":false})"));
 
   // Unlocked achievements are skipped from then on.
   Play({.points = 30});
@@ -129,8 +129,8 @@ TEST_F(AchievementRulesTest, EachGoalInAGameReadsItsOwnStatistic) {
 }
 
 TEST_F(AchievementRulesTest, TotalsAccumulateOverMatchesAndNoUseNeverMoves) {
-  StartRules({Make("S100", GoalTypes::shots, 100), Make("T30", GoalTypes::totalPoints, 30),
-              Make("N", GoalTypes::noUse, 1)});
+  StartRules(
+      {Make("S100", GoalTypes::shots, 100), Make("T30", GoalTypes::totalPoints, 30), Make("N", GoalTypes::noUse, 1)});
   // The money balls' second point is in `points` already.
   const int points[] = {12, 0, 9, 34};
   const int shots[] = {25, 50, 75, 100};
@@ -224,9 +224,9 @@ TEST_F(AchievementRulesTest, AuthoredListCoversEveryGoalWithPhrasesInEachLanguag
     EXPECT_FALSE(a.Title.empty());
   }
   EXPECT_EQ(ids.size(), store.AchievementsList.size());
-  EXPECT_EQ(goals, (std::set<GoalTypes>{GoalTypes::points, GoalTypes::pointsInRow, GoalTypes::perfect,
-                                        GoalTypes::perfectInRow, GoalTypes::moneyInGame, GoalTypes::shots,
-                                        GoalTypes::totalPoints}));
+  EXPECT_EQ(goals,
+            (std::set<GoalTypes>{GoalTypes::points, GoalTypes::pointsInRow, GoalTypes::perfect, GoalTypes::perfectInRow,
+                                 GoalTypes::moneyInGame, GoalTypes::shots, GoalTypes::totalPoints}));
   for (const char* lang : {"en", "fr"}) {
     SCOPED_TRACE(lang);
     ASSERT_TRUE(Localization::SetLanguage(lang));

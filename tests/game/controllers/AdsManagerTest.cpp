@@ -94,7 +94,7 @@ TEST_F(AdsManagerTest, InterstitialSettlesAPendingRewardedRequestAndAFinishWitho
   manager->OnAdsDidFinish("video", ShowResult::Finished);  // nothing pending
   EXPECT_TRUE(answers.empty());
   manager->ShowRewardVideo(Record());
-  sdk->FinishNow();  // the rewarded one ends at once...
+  sdk->FinishNow();                                        // the rewarded one ends at once...
   manager->OnAdsDidFinish("video", ShowResult::Finished);  // ...but an interstitial's finish arrives first
   EXPECT_EQ(answers, std::vector<bool>{true});
   Settle();

@@ -40,7 +40,8 @@ TEST(AiPlayerControllerAccuracy, UniformBetweenOneMinusATenthOverJumpTimeAndOne)
     EXPECT_GT(hi, 1.0f - 0.01f * (1.0f - low)) << "the upper end is reached, jt " << jt;
     EXPECT_NEAR(sum / kDraws, (1.0 + low) / 2.0, 0.005) << "jt " << jt;
     for (int b = 0; b < kBins; ++b)
-      EXPECT_NEAR(bins[static_cast<std::size_t>(b)], kDraws / kBins, kDraws / kBins * 0.08) << "bin " << b << ", jt " << jt;
+      EXPECT_NEAR(bins[static_cast<std::size_t>(b)], kDraws / kBins, kDraws / kBins * 0.08)
+          << "bin " << b << ", jt " << jt;
     // A perfect needs a timing error under 0.01·jt: 0.1·jt/0.1 of the draws.
     EXPECT_NEAR(static_cast<double>(perfects) / kDraws, 0.1 * jt, 0.006) << "jt " << jt;
   }
@@ -49,8 +50,11 @@ TEST(AiPlayerControllerAccuracy, UniformBetweenOneMinusATenthOverJumpTimeAndOne)
 TEST(AiPlayerControllerAccuracy, ExactPressIsPerfectAndTheEndsOfTheWindowAreTheLowest) {
   struct Case {
     float press, jt, accuracy;
-  } cases[] = {{0.35f, 0.35f, 1.0f}, {0.25f, 0.35f, 1.0f - 0.1f / 0.35f}, {0.45f, 0.35f, 1.0f - 0.1f / 0.35f},
-               {0.3535f, 0.35f, 0.99f}, {0.6f, 0.5f, 0.8f}};
+  } cases[] = {{0.35f, 0.35f, 1.0f},
+               {0.25f, 0.35f, 1.0f - 0.1f / 0.35f},
+               {0.45f, 0.35f, 1.0f - 0.1f / 0.35f},
+               {0.3535f, 0.35f, 0.99f},
+               {0.6f, 0.5f, 0.8f}};
   for (const Case& c : cases)
     EXPECT_NEAR(AiPlayerController::AccuracyOf(c.press, c.jt), c.accuracy, 1e-4f) << c.press << " " << c.jt;
   LogCapture cap;
@@ -128,7 +132,7 @@ TEST_F(AiPlayerControllerTest, FirstShotHidesTheMainMenuAndReleasesWithoutABallD
   m.gm->set_ShowingMainMenu(true);
   ai->ShootBall();  // nothing held
   EXPECT_TRUE(ai->Launches().empty());
-  ai->Shoot();      // not aiming
+  ai->Shoot();  // not aiming
   EXPECT_EQ(ai->Shots(), 0);
   ASSERT_TRUE(RunToState(1));
   EXPECT_TRUE(m.gm->ShowingMainMenu());

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/controllers/BonusController.h"
+#include "game/controllers/MatchFixture.h"
 #include "packages/vibrations/Vibrations.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
-#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 
@@ -54,9 +54,7 @@ class BonusControllerTest : public ::testing::Test {
     FreshWorld();
     Vibrations::UseRecorder();
   }
-  void TearDown() override {
-    FreshWorld();
-  }
+  void TearDown() override { FreshWorld(); }
 };
 
 TEST_F(BonusControllerTest, SweepsFourMetresInSpeedSecondsEachWayAndTurnsWithoutPause) {
@@ -67,8 +65,8 @@ TEST_F(BonusControllerTest, SweepsFourMetresInSpeedSecondsEachWayAndTurnsWithout
   struct Case {
     float seconds, z;
     bool movingRight;
-  } cases[] = {{0.5f, 2.0f, true}, {1.0f, 3.0f, true}, {2.1f, 4.8f, false}, {3.0f, 3.0f, false},
-               {4.1f, 1.2f, true}, {5.0f, 3.0f, true}};
+  } cases[] = {{0.5f, 2.0f, true},  {1.0f, 3.0f, true}, {2.1f, 4.8f, false},
+               {3.0f, 3.0f, false}, {4.1f, 1.2f, true}, {5.0f, 3.0f, true}};
   float now = 1.0f / 60.0f;
   for (const Case& c : cases) {
     Match::Run(c.seconds - now);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/controllers/FloatingObject.h"
+#include "game/controllers/MatchFixture.h"
 #include "game/controllers/ReinforcementController.h"
 #include "game/controllers/TutorialManager.h"
 #include "game/ui/FloatingText.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Text.h"
-#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "game/controllers/MatchFixture.h"
 #include "game/ui/RankUI.h"
 #include "platform/core/Scene.h"
-#include "game/controllers/MatchFixture.h"
 
 using namespace match_test;
 
@@ -115,7 +115,8 @@ TEST(WinUIPercentage, TwoDecimalsAndZeroWithNoShots) {
   struct Case {
     int points, shots;
     const char* text;
-  } cases[] = {{18, 25, "72.00%"}, {0, 0, "0.00%"}, {1, 3, "33.33%"}, {2, 3, "66.67%"}, {50, 50, "100.00%"}, {0, 25, "0.00%"}};
+  } cases[] = {{18, 25, "72.00%"}, {0, 0, "0.00%"},     {1, 3, "33.33%"},
+               {2, 3, "66.67%"},   {50, 50, "100.00%"}, {0, 25, "0.00%"}};
   for (const Case& c : cases) EXPECT_EQ(WinUI::Percentage(c.points, c.shots), c.text) << c.points << "/" << c.shots;
 }
 

@@ -66,7 +66,8 @@ TEST(HoopGameManagerStored, OnlySoloGamesSetTheBest) {
       {"solo, side by side, solo", {{nullptr, 4, 4, true}, {"AiMode1", 4, 4, false}, {nullptr, 3, 4, false}}},
       {"side by side first, then solo", {{"AiMode1", 4, 0, false}, {nullptr, 3, 3, true}}},
       {"defending first, then solo", {{"AiMode2", 4, 0, false}, {nullptr, 2, 2, true}}},
-      {"solo, one-on-one above it, solo below", {{nullptr, 2, 2, true}, {"AiMode2", 4, 2, false}, {nullptr, 3, 3, true}}},
+      {"solo, one-on-one above it, solo below",
+       {{nullptr, 2, 2, true}, {"AiMode2", 4, 2, false}, {nullptr, 3, 3, true}}},
   };
   for (const Case& seq : sequences) {
     SCOPED_TRACE(seq.name);

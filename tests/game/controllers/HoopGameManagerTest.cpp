@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/controllers/MatchFixture.h"
-#include "platform/core/Log.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
@@ -98,7 +98,7 @@ TEST_F(HoopGameManagerTest, HintWordsByAccuracyAndPressTime) {
     float accuracy, pressTime;
     const char* word;  // nullptr: no hint
   } cases[] = {
-      {0.995f, 0.6f, "Perfect"}, {0.9f, 0.39f, "Slow"},  {0.9f, 0.31f, "Fast"},
+      {0.995f, 0.6f, "Perfect"}, {0.9f, 0.39f, "Slow"},   {0.9f, 0.31f, "Fast"},
       {0.9f, 0.35f, nullptr},    {0.9f, 0.385f, nullptr}, {0.9f, 0.316f, nullptr},
   };
   for (const Case& c : cases) {

@@ -88,10 +88,10 @@ TEST(PlayerControllerShot, ReleaseHapticByAccuracy) {
     int hapticActive;
     HapticTypes expected;
   };
-  for (Case k : {Case{1.0f, 1, HapticTypes::Success}, Case{0.96f, 1, HapticTypes::Success},
-                 Case{0.95f, 1, HapticTypes::MediumImpact}, Case{0.8f, 1, HapticTypes::MediumImpact},
-                 Case{0.79f, 1, HapticTypes::Failure}, Case{0.0f, 1, HapticTypes::Failure},
-                 Case{1.0f, 0, HapticTypes::None}}) {
+  for (Case k :
+       {Case{1.0f, 1, HapticTypes::Success}, Case{0.96f, 1, HapticTypes::Success},
+        Case{0.95f, 1, HapticTypes::MediumImpact}, Case{0.8f, 1, HapticTypes::MediumImpact},
+        Case{0.79f, 1, HapticTypes::Failure}, Case{0.0f, 1, HapticTypes::Failure}, Case{1.0f, 0, HapticTypes::None}}) {
     FreshWorld();
     PlayerPrefs::SetInt("HapticActive", k.hapticActive);
     Shooter s = MakeShooter();
@@ -154,8 +154,9 @@ TEST(PlayerControllerMoves, EveryFifthShotMovesTheShooterRoundTheHoopWithItsCame
   for (int i = 0; i < 5; ++i) {
     GameObject* ball = s.rack->balls[static_cast<std::size_t>(5 + i)].get();
     EXPECT_TRUE(ball->activeInHierarchy());
-    EXPECT_NEAR(Vec3::Distance(ball->transform()->position(), s.rack->ballsPos[static_cast<std::size_t>(i)]->position()),
-                0.0f, 1e-3f);
+    EXPECT_NEAR(
+        Vec3::Distance(ball->transform()->position(), s.rack->ballsPos[static_cast<std::size_t>(i)]->position()), 0.0f,
+        1e-3f);
   }
   ASSERT_TRUE(RunUntil([&] { return HasBall(s); }, 3.0f));
   EXPECT_EQ(s.player->ball->gameObject()->name(), "5");

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/controllers/RankManager.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/core/CoreFixture.h"
 
 namespace {
 // The stored form written out by hand: {"ranks":[{"name":"YOU","score":20},...]}.
@@ -53,9 +53,7 @@ class RankManagerTest : public CoreTest {
     CoreTest::TearDown();
   }
   // A restart: the store and the class-wide board are read afresh.
-  static void Restart() {
-    PlayerPrefs::DropUnsaved();
-  }
+  static void Restart() { PlayerPrefs::DropUnsaved(); }
   static std::string Stored() { return PlayerPrefs::GetString("rankData", ""); }
 };
 

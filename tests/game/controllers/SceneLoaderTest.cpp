@@ -23,9 +23,7 @@ class CohortTest : public CoreTest {
     CoreTest::SetUp();
     for (const char* s : {"Default", "A", "B", "Levels2"}) SceneManager::RegisterScene(s, [](Scene&) {});
   }
-  void TearDown() override {
-    CoreTest::TearDown();
-  }
+  void TearDown() override { CoreTest::TearDown(); }
   std::string Loaded(std::vector<ScenePair> pairs) {
     auto* loader = GameObject::Create("loader")->AddComponent<SceneLoader>();
     loader->_defaultScene = "Default";

@@ -61,9 +61,7 @@ class UIManagerTest : public ::testing::Test {
     manager = GameObject::Create("UIManager")->AddComponent<UIManager>();
     Engine::Tick(1 / 60.f);
   }
-  void TearDown() override {
-    UIManager::ResetBindingsForTests();
-  }
+  void TearDown() override { UIManager::ResetBindingsForTests(); }
   template <typename T>
   T* Add() {
     GameObject* go = GameObject::Create("Screen");

@@ -115,7 +115,8 @@ TEST(DefinitionAssetsTest, CourtSizesAndListsPastTheirLimitsAreRefused) {
   EXPECT_EQ(def._courtFloors[0].length, CourtFloorData{}.length);
   EXPECT_EQ(def._courtFloors[1].width, 100.0f);
   EXPECT_EQ(def._courtFloors[1].length, 1.0f);
-  EXPECT_TRUE(cap.Contains(LogLevel::Error, "CourtDefintion floor 1: field \"width\" is 40000000.0, outside the limit 1.0 to 100.0"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error,
+                           "CourtDefintion floor 1: field \"width\" is 40000000.0, outside the limit 1.0 to 100.0"));
   EXPECT_TRUE(cap.Contains(LogLevel::Error, "field \"length\" is -3"));
   ASSERT_EQ(def._props.size(), 1u);
   EXPECT_EQ(def._props[0].name, "few");

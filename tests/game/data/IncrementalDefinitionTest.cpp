@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
 #include "game/data/LevelDataFixture.h"
+#include "platform/core/Log.h"
 
 namespace {
 

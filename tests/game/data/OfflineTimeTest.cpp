@@ -1,7 +1,7 @@
 // The saved offline moment and the earnings counted from it.
 #include "game/data/Constants.h"
-#include "platform/core/Log.h"
 #include "game/data/LevelDataFixture.h"
+#include "platform/core/Log.h"
 
 namespace {
 

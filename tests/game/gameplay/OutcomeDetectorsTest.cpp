@@ -39,9 +39,9 @@ TEST(OutcomeDetectors, MakesGoToTheShooterByTagAndMissesCountOnceWhilePending) {
   for (int i : {2, 3, 7}) gm->ShootAccrucy(0.5f, i, 0.3f);
   gm->ShootAccrucy(0.5f, 1, -1.0f);
   const Vector3 aboveRim = c.hoop.aimPoint->transform()->position() + Vector3(0, 0.4f, 0);
-  DropBall({"2", "playerBall"}, aboveRim);               // make, then lands on the floor
-  DropBall({"1", "opponentBall"}, aboveRim + Vector3(0, 1.0f, 0));  // the opponent's make
-  DropBall({"3", "playerBall"}, {2, 1.5f, -3});          // a miss that bounces
+  DropBall({"2", "playerBall"}, aboveRim);                           // make, then lands on the floor
+  DropBall({"1", "opponentBall"}, aboveRim + Vector3(0, 1.0f, 0));   // the opponent's make
+  DropBall({"3", "playerBall"}, {2, 1.5f, -3});                      // a miss that bounces
   DropBall({"Rack", "playerBall"}, aboveRim + Vector3(0, 2.0f, 0));  // not a ball number
   RunFor(3.0f);
 

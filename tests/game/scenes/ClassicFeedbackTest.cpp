@@ -6,14 +6,14 @@
 #include "game/controllers/AchievementManager.h"
 #include "game/controllers/AiPlayerController.h"
 #include "game/controllers/ReinforcementController.h"
+#include "game/scenes/CourtBuilder.h"
 #include "game/ui/AchievementItem.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/PowerMeterLook.h"
 #include "game/ui/ScoreSides.h"
-#include "game/scenes/CourtBuilder.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -163,7 +163,7 @@ TEST_F(ClassicSceneTest, HoopAndArcStayInFrameOnEverySpot) {
   int checked = 0;
   std::set<GameObject*> landed;
   float highest = 0.0f;  // highest viewport y of a ball in flight
-  Frames(2);  // the cameras placed
+  Frames(2);             // the cameras placed
   ASSERT_TRUE(RunUntil(
       [&] {
         Camera* cam = Camera::main();

@@ -1,10 +1,10 @@
 #include "ClassicSceneFixture.h"
 #include "game/controllers/TutorialManager.h"
 #include "game/ui/TutorialPrompt.h"
-#include "platform/input/Input.h"
 #include "packages/tech/PopUpSettings.h"
 #include "packages/tech/SettingsButton.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIWalker.h"
 

@@ -11,12 +11,12 @@
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/RankItem.h"
 #include "game/ui/RankUI.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/ui/Button.h"
-#include "platform/core/CoreFixture.h"
 
 // The two panels as the classic scene builds them, wired to its manager.
 class ClassicSceneBoardsTest : public CoreTest {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ClassicSceneFixture.h"
+#include "game/content/SynthClips.h"
 #include "game/controllers/AchievementManager.h"
 #include "game/ui/AchievementItem.h"
-#include "platform/core/Application.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
-#include "game/content/SynthClips.h"
+#include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIWalker.h"

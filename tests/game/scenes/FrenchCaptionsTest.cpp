@@ -10,8 +10,8 @@
 
 #include "ClassicSceneFixture.h"
 #include "LevelSceneFixture.h"
-#include "platform/core/Resources.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AdsSimulatedProvider.h"
@@ -111,9 +111,7 @@ class FrenchClassicCaptions : public ClassicSceneTest {
     ClassicSceneTest::SetUp();
     Localization::SetLanguage("fr");
   }
-  void TearDown() override {
-    ClassicSceneTest::TearDown();
-  }
+  void TearDown() override { ClassicSceneTest::TearDown(); }
 };
 
 TEST_F(FrenchClassicCaptions, EveryScreenOfAMatchReadsFrench) {
@@ -151,9 +149,7 @@ class FrenchLevelCaptions : public LevelSceneTest {
     LevelSceneTest::SetUp();
     Localization::SetLanguage("fr");
   }
-  void TearDown() override {
-    LevelSceneTest::TearDown();
-  }
+  void TearDown() override { LevelSceneTest::TearDown(); }
 };
 
 TEST_F(FrenchLevelCaptions, EveryScreenOfALevelReadsFrench) {

@@ -4,14 +4,14 @@
 
 #include "ClassicSceneFixture.h"
 #include "game/scenes/LevelScene.h"
+#include "packages/tech/PopUpSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/ui/WindowKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIWalker.h"
-#include "packages/tech/PopUpSettings.h"
+#include "platform/ui/WindowKeys.h"
 
 namespace {
 void Key(SDL_Keycode key, bool down) {
@@ -32,12 +32,8 @@ int LaunchedBalls() {
 
 class KeyboardPlayTest : public ClassicSceneTest {
  protected:
-  void SetUp() override {
-    ClassicSceneTest::SetUp();
-  }
-  void TearDown() override {
-    ClassicSceneTest::TearDown();
-  }
+  void SetUp() override { ClassicSceneTest::SetUp(); }
+  void TearDown() override { ClassicSceneTest::TearDown(); }
   PlayerController* Ready() {
     Load();
     PlayerController* pc = PlayerController::Peek();

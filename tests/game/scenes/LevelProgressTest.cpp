@@ -66,8 +66,8 @@ class LevelProgressTest : public LevelSceneTest {
       if (c->_hoop) o.hoopY = c->_hoop->transform()->position().y;
     }
     BinaryPrefs::ForceSave();
-    for (const std::string* key : {&Constants::CurrentLevel, &Constants::CurrentProgression, &Constants::HighScore,
-                                   &Constants::Coins})
+    for (const std::string* key :
+         {&Constants::CurrentLevel, &Constants::CurrentProgression, &Constants::HighScore, &Constants::Coins})
       if (BinaryPrefs::HasKey(*key, true)) o.keys[*key] = BinaryPrefs::GetInt(*key);
     return o;
   }

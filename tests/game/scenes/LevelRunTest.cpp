@@ -17,8 +17,8 @@ std::vector<nlohmann::json> RunLevels(const std::string& args) {
                    ("backspin_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                     std::to_string(reinterpret_cast<std::uintptr_t>(&args)));
   std::filesystem::remove_all(dir);
-  const std::string command =
-      std::string(BACKSPIN_EXE) + " --headless --report json --data-dir '" + dir.string() + "' " + args + " 2>/dev/null";
+  const std::string command = std::string(BACKSPIN_EXE) + " --headless --report json --data-dir '" + dir.string() +
+                              "' " + args + " 2>/dev/null";
   std::vector<nlohmann::json> lines;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return lines;

@@ -36,8 +36,8 @@ TEST_F(LevelScoringTest, FirstSixBallsFollowTheScoringTable) {
     const char* combo;  // the HUD's text after the shot ("" = unchanged)
   };
   const Ball balls[] = {
-      {0.90f, true, 1, "+ 1"},          {1.00f, true, 3, "Perfect +2"},  {0.90f, true, 6, "Combo X3 +3"},
-      {0.90f, false, 6, ""},            {0.90f, true, 8, "MoneyBall +2"}, {0.90f, true, 10, "Combo X2 +2"},
+      {0.90f, true, 1, "+ 1"}, {1.00f, true, 3, "Perfect +2"},   {0.90f, true, 6, "Combo X3 +3"},
+      {0.90f, false, 6, ""},   {0.90f, true, 8, "MoneyBall +2"}, {0.90f, true, 10, "Combo X2 +2"},
   };
   for (int i = 0; i < 6; ++i) {
     const Ball& b = balls[i];
@@ -165,14 +165,12 @@ TEST_F(LevelScoringTest, LongestRunsCountRunsOfOne) {
     const char* balls;
     int maxPoints, maxPerfects;
   } cases[] = {
-      {"....................", 0, 0},
-      {".x.x.x.x.x.x.x.x.x.x", 1, 0},  // single makes only, never from ball 0
-      {".p.p.p..............", 1, 1},  // single perfects
-      {"xxx.................", 3, 0},  // a run at the start
-      {"...............ppppp", 5, 5},  // a run at the end
-      {"xxxxxxxxxxxxxxxxxxxx", 20, 0}, // the whole game
-      {"pppppppppppppppppppp", 20, 20},
-      {".xx.ppp.x.pxp.......", 3, 3},
+      {"....................", 0, 0},   {".x.x.x.x.x.x.x.x.x.x", 1, 0},  // single makes only, never from ball 0
+      {".p.p.p..............", 1, 1},                                    // single perfects
+      {"xxx.................", 3, 0},                                    // a run at the start
+      {"...............ppppp", 5, 5},                                    // a run at the end
+      {"xxxxxxxxxxxxxxxxxxxx", 20, 0},                                   // the whole game
+      {"pppppppppppppppppppp", 20, 20}, {".xx.ppp.x.pxp.......", 3, 3},
   };
   for (const auto& c : cases) {
     m->ChangePhase(GamePhase::MAIN_MENU);

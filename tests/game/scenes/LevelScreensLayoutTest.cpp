@@ -149,8 +149,9 @@ TEST_F(LevelScreensLayoutTest, AnAchievementClaimedHerePaysFiftyDiamonds) {
   PlayerPrefs::SetInt("coins", 10);
   const Rect button = ScreenRectOf("MainMenuScreen/AchievementsButton");
   EXPECT_TRUE(OnTop("MainMenuScreen/AchievementsButton", button.center()))
-      << (EventSystem::RaycastAll(button.center()).empty() ? std::string("nothing")
-                                                           : EventSystem::RaycastAll(button.center()).front().object->name());
+      << (EventSystem::RaycastAll(button.center()).empty()
+              ? std::string("nothing")
+              : EventSystem::RaycastAll(button.center()).front().object->name());
   ASSERT_TRUE(Tap("MainMenuScreen/AchievementsButton"));
   Frames(5);
   ASSERT_NE(GameObject::Find("AchievementsUI"), nullptr) << "the panel is open";

@@ -1,7 +1,7 @@
 #include "LevelSceneFixture.h"
+#include "game/content/SynthClips.h"
 #include "game/controllers/GameManager.h"
 #include "platform/audio/AudioSource.h"
-#include "game/content/SynthClips.h"
 #include "platform/core/GameObject.h"
 
 // The level variant's payments chime: a level's coins, offline earnings and an

@@ -3,9 +3,9 @@
 #include "ClassicSceneFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
+#include "platform/replay/ReplayHooks.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
-#include "platform/replay/ReplayHooks.h"
 #include "platform/replay/StateChecksum.h"
 
 namespace {
@@ -91,8 +91,9 @@ TEST_F(ReplayDriftTest, AChangedRuleStopsTheReplayAtTheFirstFrameThatDiffers) {
   EXPECT_TRUE(changed);
   EXPECT_FALSE(player.Finish());
   EXPECT_EQ(player.driftFrame(), firstChecked);
-  EXPECT_NE(player.driftMessage().find("Replay drifted at frame " + std::to_string(firstChecked) + ": the state checksum"),
-            std::string::npos)
+  EXPECT_NE(
+      player.driftMessage().find("Replay drifted at frame " + std::to_string(firstChecked) + ": the state checksum"),
+      std::string::npos)
       << player.driftMessage();
 }
 

@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "ClassicSceneFixture.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/app/WindowedRun.h"
-#include "platform/ui/WindowKeys.h"
 #include "platform/render/XvfbServer.h"
+#include "platform/ui/WindowKeys.h"
 
 namespace {
 int LaunchedBalls() {
@@ -77,7 +77,8 @@ TEST_F(KeysUnderXvfb, DISABLED_SpaceBarInAWindow) {
     // Then F11: the window fills the X screen.
     if (LaunchedBalls() > 0 && !launchedAt) launchedAt = frame;
     if (launchedAt && (frame - launchedAt) % 600 == 1) {
-      std::string cmd = "xdotool search --sync --name '" + o.title + "' windowfocus --sync %1 key F11 >/dev/null 2>&1 &";
+      std::string cmd =
+          "xdotool search --sync --name '" + o.title + "' windowfocus --sync %1 key F11 >/dev/null 2>&1 &";
       std::system(cmd.c_str());
     }
     if (launchedAt && Screen::width() != 540) Application::Quit();

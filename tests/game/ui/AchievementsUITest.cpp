@@ -10,13 +10,13 @@
 #include "game/ui/AchievementItem.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/FloatingText.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/GameEvents.h"
 #include "platform/services/Localization.h"
-#include "platform/core/CoreFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -38,8 +38,8 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Row& r) {
-  return os << "{" << r.id << ", \"" << r.desc << "\", " << r.progress << ", " << r.reward << ", " << r.button
-            << ", " << (r.clickable ? "clickable" : "not clickable") << "}";
+  return os << "{" << r.id << ", \"" << r.desc << "\", " << r.progress << ", " << r.reward << ", " << r.button << ", "
+            << (r.clickable ? "clickable" : "not clickable") << "}";
 }
 }  // namespace
 
@@ -52,12 +52,9 @@ class AchievementsUITest : public CoreTest {
 
     GameObject::Create("rules")->AddComponent<AchievementRules>();
     AchievementManager::Instance().AchievementsList = {
-        Make("L1", GoalTypes::points, 20, 0, false),
-        Make("U1", GoalTypes::pointsInRow, 10, 10, true),
-        Make("C1", GoalTypes::perfect, 3, 3, true, true),
-        Make("L2", GoalTypes::shots, 100, 75, false),
-        Make("U2", GoalTypes::moneyInGame, 3, 3, true),
-        Make("N", GoalTypes::noUse, 5, 0, false),
+        Make("L1", GoalTypes::points, 20, 0, false),      Make("U1", GoalTypes::pointsInRow, 10, 10, true),
+        Make("C1", GoalTypes::perfect, 3, 3, true, true), Make("L2", GoalTypes::shots, 100, 75, false),
+        Make("U2", GoalTypes::moneyInGame, 3, 3, true),   Make("N", GoalTypes::noUse, 5, 0, false),
     };
 
     GameObject* row = GameObject::Create("row");

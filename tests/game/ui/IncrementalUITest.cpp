@@ -5,12 +5,12 @@
 
 #include "game/controllers/AdsManager.h"
 #include "game/data/Constants.h"
+#include "game/data/LevelDataFixture.h"
 #include "platform/core/Random.h"
 #include "platform/services/AdsSimulatedProvider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "game/data/LevelDataFixture.h"
 
 namespace {
 
@@ -64,9 +64,7 @@ class IncrementalUITest : public LevelDataTest {
     scene->EndBuild();
     Frame();  // Starts: the panel hides, the advertising SDK initialises
   }
-  void TearDown() override {
-    LevelDataTest::TearDown();
-  }
+  void TearDown() override { LevelDataTest::TearDown(); }
 
   GameObject* Widget(const std::string& name, GameObject* parent) {
     GameObject* go = GameObject::Create(name);

@@ -4,9 +4,9 @@
 
 #include "game/controllers/AdsManager.h"
 #include "game/data/Constants.h"
+#include "game/data/LevelDataFixture.h"
 #include "platform/services/AdsSimulatedProvider.h"
 #include "platform/ui/CanvasGroup.h"
-#include "game/data/LevelDataFixture.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ class OfflineEarningsUITest : public LevelDataTest {
     LevelDataTest::SetUp();
     sdk = dynamic_cast<AdsSimulatedProvider*>(&AdsSdk::Current());
   }
-  void TearDown() override {
-    LevelDataTest::TearDown();
-  }
+  void TearDown() override { LevelDataTest::TearDown(); }
 
   // The scene as it loads: manager, advertising, the panel; then the first frame.
   void LoadScene(std::int64_t savedAgo, bool withMoment = true) {

@@ -4,9 +4,9 @@
 #include "game/controllers/RankManager.h"
 #include "game/ui/RankItem.h"
 #include "game/ui/RankUI.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/core/CoreFixture.h"
 
 namespace {
 // 30 entries on falling scores with "YOU" at 1-based rank `rank` (0: no player).
@@ -77,10 +77,8 @@ TEST_F(RankUITest, WindowEndsWithThePlayerOrShowsTheTop) {
     std::vector<std::string> ranks;
   };
   const Case cases[] = {
-      {7, {"2", "3", "4", "5", "6", "7"}},
-      {30, {"25", "26", "27", "28", "29", "30"}},
-      {6, {"1", "2", "3", "4", "5", "6"}},
-      {4, {"1", "2", "3", "4", "5", "6"}},
+      {7, {"2", "3", "4", "5", "6", "7"}}, {30, {"25", "26", "27", "28", "29", "30"}},
+      {6, {"1", "2", "3", "4", "5", "6"}}, {4, {"1", "2", "3", "4", "5", "6"}},
       {0, {"1", "2", "3", "4", "5", "6"}},
   };
   for (const Case& c : cases) {

@@ -23,7 +23,9 @@ const char* const kKeys[] = {"INT_A", "INT_B", "TEXT_A", "TEXT_B", "SLOT_A", "SL
 
 // Generation g of every key. The texts change length with g (crossing the
 // one- and two-byte length prefixes), so a torn write cannot pass for a value.
-std::string TextOf(int g, char fill) { return std::string(static_cast<std::size_t>(g * 37 % 300), fill) + std::to_string(g); }
+std::string TextOf(int g, char fill) {
+  return std::string(static_cast<std::size_t>(g * 37 % 300), fill) + std::to_string(g);
+}
 SaveSlot SlotOf(int g) { return SaveSlot{TextOf(g, 's'), g, g * 0.5f, g % 2 == 0, g * 0.25, std::to_string(-g)}; }
 
 void SetGeneration(int g) {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/core/Log.h"
 #include "packages/tech/BinaryTestSupport.h"
+#include "platform/core/Log.h"
 
 using namespace binary_test;
 namespace fs = std::filesystem;
@@ -225,8 +225,8 @@ TEST_F(BinaryPrefsTest, KeysAndPathsMapBothWays) {
 // operation, logged, and never reaches the file system.
 TEST_F(BinaryPrefsTest, KeysThatAreNotPlainFileNamesAreRefused) {
   const std::vector<std::string> bad = {
-      "", "a/b", "/abs", "../ESCAPE", "..", "a..b", std::string("A\0B", 3), "a\\b", "a b", "A\n", "\xC3\xBC", "a:b",
-      std::string(201, 'K')};
+      "",    "a/b",      "/abs", "../ESCAPE",          "..", "a..b", std::string("A\0B", 3), "a\\b", "a b",
+      "A\n", "\xC3\xBC", "a:b",  std::string(201, 'K')};
   for (const std::string& key : bad) {
     SCOPED_TRACE(BinaryUtility::QuoteKey(key));
     LogCapture log;

@@ -71,27 +71,27 @@ inline const std::string kHeader = "00 01000000 FFFFFFFF 01000000 00000000 ";
 
 // The boxed Int32 5: SystemClassWithMembersAndTypes "System.Int32", one
 // member "m_value" of primitive type Int32 (8), the value, the message end.
-inline const std::string kInt5 = kHeader +
-    "04 01000000 0C 53797374656D2E496E743332 01000000 07 6D5F76616C7565 00 08 05000000 0B";
+inline const std::string kInt5 =
+    kHeader + "04 01000000 0C 53797374656D2E496E743332 01000000 07 6D5F76616C7565 00 08 05000000 0B";
 
 // SaveSlot{"Ana", 7, 1.5f, true, 0.1, ""}: the library (id 2), the class
 // record (id 1) with its member names, binary types (string 1, primitive 0),
 // primitive types (Int32 8, Single 11, Boolean 1, Double 6) and library id,
 // then the values, strings as string records of their own (ids 3 and 4).
 inline const std::string kSaveSlot = kHeader +
-    "0C 02000000 08 4261636B7370696E "
-    "05 01000000 11 4261636B7370696E2E53617665536C6F74 06000000 "
-    "04 6E616D65 05 6C6576656C 04 62657374 03 766970 07 7365636F6E6473 03 746167 "
-    "01 00 00 00 00 01 "
-    "08 0B 01 06 "
-    "02000000 "
-    "06 03000000 03 416E61 "
-    "07000000 "
-    "0000C03F "
-    "01 "
-    "9A9999999999B93F "
-    "06 04000000 00 "
-    "0B";
+                                     "0C 02000000 08 4261636B7370696E "
+                                     "05 01000000 11 4261636B7370696E2E53617665536C6F74 06000000 "
+                                     "04 6E616D65 05 6C6576656C 04 62657374 03 766970 07 7365636F6E6473 03 746167 "
+                                     "01 00 00 00 00 01 "
+                                     "08 0B 01 06 "
+                                     "02000000 "
+                                     "06 03000000 03 416E61 "
+                                     "07000000 "
+                                     "0000C03F "
+                                     "01 "
+                                     "9A9999999999B93F "
+                                     "06 04000000 00 "
+                                     "0B";
 
 inline SaveSlot SampleSlot() { return SaveSlot{"Ana", 7, 1.5f, true, 0.1, ""}; }
 

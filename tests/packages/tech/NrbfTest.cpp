@@ -65,8 +65,7 @@ std::vector<Golden> Goldens() {
       {"empty_string", std::string(), kHeader + "06 01000000 00 0B"},
       // "é€" is five bytes of UTF-8; the prefix counts bytes, not characters.
       {"non_ascii_string", std::string("\xC3\xA9\xE2\x82\xAC"), kHeader + "06 01000000 05 C3A9E282AC 0B"},
-      {"bool", true,
-       kHeader + "04 01000000 0E 53797374656D2E426F6F6C65616E 01000000 07 6D5F76616C7565 00 01 01 0B"},
+      {"bool", true, kHeader + "04 01000000 0E 53797374656D2E426F6F6C65616E 01000000 07 6D5F76616C7565 00 01 01 0B"},
       {"float", 1.5f,
        kHeader + "04 01000000 0D 53797374656D2E53696E676C65 01000000 07 6D5F76616C7565 00 0B 0000C03F 0B"},
       {"double", 0.1,
@@ -92,8 +91,8 @@ TEST(NrbfGolden, LongStringsCarryAMultiByteLengthPrefix) {
     std::size_t length;
     std::string prefix;
   };
-  for (const Case& c : {Case{127, "7F"}, Case{128, "80 01"}, Case{300, "AC 02"}, Case{16383, "FF 7F"},
-                        Case{16384, "80 80 01"}}) {
+  for (const Case& c :
+       {Case{127, "7F"}, Case{128, "80 01"}, Case{300, "AC 02"}, Case{16383, "FF 7F"}, Case{16384, "80 80 01"}}) {
     SCOPED_TRACE(c.length);
     std::string text(c.length, 'q');
     std::vector<std::uint8_t> bytes = nrbf::Encode(text);
@@ -135,8 +134,8 @@ TEST(NrbfReader, AcceptsSharedAndNullStringMembers) {
 // A boxed primitive with every part spelled out, to make near-valid lookalikes.
 std::string Boxed(const std::string& classHex, const std::string& count, const std::string& member,
                   const std::string& binaryType, const std::string& primitive, const std::string& value) {
-  return kHeader + "04 01000000 " + classHex + " " + count + " " + member + " " + binaryType + " " + primitive +
-         " " + value + " 0B";
+  return kHeader + "04 01000000 " + classHex + " " + count + " " + member + " " + binaryType + " " + primitive + " " +
+         value + " 0B";
 }
 const std::string kInt32Name = "0C 53797374656D2E496E743332";
 const std::string kValueName = "07 6D5F76616C7565";
@@ -158,7 +157,8 @@ TEST(NrbfReader, RefusesEverythingItDoesNotWrite) {
       {"array record", kHeader + "07 01000000 00 01000000 00000000 08 0B", "record type 7 is not accepted"},
       {"method call", kHeader + "15 00000000 0B", "record type 21 is not accepted"},
       {"class by id", kHeader + "01 01000000 02000000 05000000 0B", "record type 1 is not accepted"},
-      {"other system class", Boxed("0C 53797374656D2E496E743634", "01000000", kValueName, "00", "09", "0500000000000000"),
+      {"other system class",
+       Boxed("0C 53797374656D2E496E743634", "01000000", kValueName, "00", "09", "0500000000000000"),
        "\"System.Int64\" is not accepted"},
       {"two members", Boxed(kInt32Name, "02000000", kValueName, "00", "08", "05000000"), "has 2 members, 1 expected"},
       {"negative member count", Boxed(kInt32Name, "FFFFFFFF", kValueName, "00", "08", "05000000"), "has -1 members"},
@@ -169,12 +169,11 @@ TEST(NrbfReader, RefusesEverythingItDoesNotWrite) {
       {"member as object", Boxed(kInt32Name, "01000000", kValueName, "02", "08", "05000000"), "binary type 2"},
       {"primitive type differs", Boxed(kInt32Name, "01000000", kValueName, "00", "0B", "05000000"),
        "primitive type 11, 8 (System.Int32) expected"},
-      {"bool neither 0 nor 1",
-       Boxed("0E 53797374656D2E426F6F6C65616E", "01000000", kValueName, "00", "01", "02"), "neither 0 nor 1"},
+      {"bool neither 0 nor 1", Boxed("0E 53797374656D2E426F6F6C65616E", "01000000", kValueName, "00", "01", "02"),
+       "neither 0 nor 1"},
       {"string longer than the file", kHeader + "06 01000000 FFFFFFFF07 61 0B", "runs past the end"},
       {"six-byte length prefix", kHeader + "06 01000000 8080808080 01 0B", "longer than five bytes"},
-      {"value cut short", Boxed(kInt32Name, "01000000", kValueName, "00", "08", "0500"),
-       "ends early"},
+      {"value cut short", Boxed(kInt32Name, "01000000", kValueName, "00", "08", "0500"), "ends early"},
       {"no message end", kHeader + "06 01000000 00", "ends early"},
       {"other end record", kHeader + "06 01000000 00 0C", "expected the message end"},
       {"bytes after the end", kHeader + "06 01000000 00 0B 00", "1 bytes follow the message end"},
@@ -186,8 +185,7 @@ TEST(NrbfReader, RefusesEverythingItDoesNotWrite) {
        "is not a saved record type"},
       {"member of another type", Replace(kSaveSlot, "01 00 00 00 00 01", "01 01 00 00 00 01"),
        "member \"level\" has binary type 1, 0 expected"},
-      {"other library id", Replace(kSaveSlot, "08 0B 01 06 02000000", "08 0B 01 06 05000000"),
-       "refers to library 5"},
+      {"other library id", Replace(kSaveSlot, "08 0B 01 06 02000000", "08 0B 01 06 05000000"), "refers to library 5"},
       {"second library", Replace(kSaveSlot, slotClassHeader, "0C 05000000 00 " + slotClassHeader),
        "more than one library"},
       {"dangling reference", Replace(kSaveSlot, "06 04000000 00", "09 09000000"), "not an earlier string"},

@@ -1,9 +1,9 @@
 #include "packages/tech/Singleton.h"
 #include "packages/tech/SingletonMB.h"
 #include "packages/tech/View.h"
+#include "platform/core/CoreFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/CoreFixture.h"
 
 namespace {
 class UIManager : public SingletonMB<UIManager> {
@@ -17,9 +17,7 @@ class MainMenuScreen : public View<MainMenuScreen> {};
 
 class SingletonTest : public CoreTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-  }
+  void SetUp() override { CoreTest::SetUp(); }
 };
 
 TEST_F(SingletonTest, MissingInstanceIsNullSilentlyAndSearchedAgain) {

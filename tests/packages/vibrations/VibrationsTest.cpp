@@ -46,8 +46,7 @@ class VibrationsTest : public ::testing::Test {
     fake = std::make_shared<FakeVibrator>();
     Vibrations::UseAndroid(fake);
   }
-  void TearDown() override {
-  }
+  void TearDown() override {}
   void Device(const char* os) { Application::SetOperatingSystem(os); }
   std::shared_ptr<FakeVibrator> fake;
 };
@@ -57,10 +56,10 @@ TEST_F(VibrationsTest, ModernDeviceBuildsEffects) {
   Device("Android OS 10 / API-29 (QKQ1.190910.002)");
   Vibrations::Haptic(HapticTypes::Selection);
   Vibrations::Haptic(HapticTypes::Failure);
-  EXPECT_EQ(fake->calls, (std::vector<std::string>{
-                             "class", "createOneShot(20,40)", "vibrate(effect)",
-                             "createWaveform([0,40,20,40,20,80,20,20],[0,120,0,120,0,255,0,40],-1)",
-                             "vibrate(effect)"}));
+  EXPECT_EQ(fake->calls,
+            (std::vector<std::string>{"class", "createOneShot(20,40)", "vibrate(effect)",
+                                      "createWaveform([0,40,20,40,20,80,20,20],[0,120,0,120,0,255,0,40],-1)",
+                                      "vibrate(effect)"}));
 }
 
 TEST_F(VibrationsTest, LegacyDevicePlaysPatternsWithoutStrength) {

@@ -82,7 +82,8 @@ TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
   ASSERT_GT(bytes.size(), 4096u);
   int peak = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       (static_cast<unsigned char>(bytes[i + 1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(s)));
   }
   EXPECT_GT(peak, 3000) << "the tone was mixed";

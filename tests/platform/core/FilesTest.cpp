@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = Application::persistentDataPath() + "/files-" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir =
+        Application::persistentDataPath() + "/files-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

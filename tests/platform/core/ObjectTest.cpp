@@ -3,8 +3,8 @@
 namespace {
 class Holder : public ComponentT<Holder> {
  public:
-  Ref<Transform> target;       // inside the copied tree: follows the copy
-  Ref<GameObject> outside;     // outside: stays
+  Ref<Transform> target;    // inside the copied tree: follows the copy
+  Ref<GameObject> outside;  // outside: stays
   std::vector<Ref<GameObject>> list;
   int value = 0;
   int awakes = 0;

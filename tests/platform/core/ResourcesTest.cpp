@@ -51,7 +51,8 @@ TEST_F(ResourcesTest, EveryShippedAssetLoads) {
 }
 
 TEST_F(ResourcesTest, PathsOutsideTheRootAreRefused) {
-  const char* refused[] = {"", "/etc/passwd", "../secret", "Localization/../../x", "a//b", "./a", "a/", "a\\b", "a/./b"};
+  const char* refused[] = {"",   "/etc/passwd", "../secret", "Localization/../../x", "a//b", "./a",
+                           "a/", "a\\b",        "a/./b"};
   for (const char* path : refused) {
     SCOPED_TRACE(path);
     LogCapture cap;
@@ -75,7 +76,10 @@ TEST_F(ResourcesTest, MissingOrBrokenAssetIsLoggedNullopt) {
 }
 
 TEST_F(ResourcesTest, ListJsonGivesLoadablePaths) {
-  UseScratchRoot({{"Courts/b.json", "1"}, {"Courts/a.json", "2"}, {"Courts/notes.txt", "x"}, {"Courts/Sub/c.json", "3"},
+  UseScratchRoot({{"Courts/b.json", "1"},
+                  {"Courts/a.json", "2"},
+                  {"Courts/notes.txt", "x"},
+                  {"Courts/Sub/c.json", "3"},
                   {"top.json", "4"}});
   auto list = Resources::ListJson("Courts");
   EXPECT_EQ(list, (std::vector<std::string>{"Courts/a", "Courts/b"}));

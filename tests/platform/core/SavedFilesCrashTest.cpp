@@ -35,7 +35,8 @@ std::string BoardOf(int g) { return std::string(20000 + g % 7 * 3000, 'r') + std
 nlohmann::ordered_json StatesOf(int g) {
   nlohmann::ordered_json states = nlohmann::ordered_json::array();
   for (int i = 0; i < 200; ++i)
-    states.push_back({{"AchievementID", "A" + std::to_string(i)}, {"UnlockedStatus", g % 2 == 0}, {"ProgressCurrent", g}});
+    states.push_back(
+        {{"AchievementID", "A" + std::to_string(i)}, {"UnlockedStatus", g % 2 == 0}, {"ProgressCurrent", g}});
   return states;
 }
 

@@ -1,5 +1,5 @@
-#include "platform/input/Input.h"
 #include "platform/core/CoreFixture.h"
+#include "platform/input/Input.h"
 
 using InputTest = CoreTest;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <poll.h>
-#include <filesystem>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <random>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"

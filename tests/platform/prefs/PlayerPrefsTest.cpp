@@ -110,10 +110,10 @@ TEST_F(PrefsTest, DeletesPersist) {
 TEST_F(PrefsTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
   const std::string cases[] = {
       "",
-      "{\"int\":{\"coins\":5",             // cut short mid-write
+      "{\"int\":{\"coins\":5",  // cut short mid-write
       std::string("\x00\xff\xfe garbage", 12),
-      "[1,2,3]",                           // JSON, but not a store
-      "{\"int\":5}",                       // a section that is not an object
+      "[1,2,3]",      // JSON, but not a store
+      "{\"int\":5}",  // a section that is not an object
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(::testing::PrintToString(text));
@@ -150,8 +150,9 @@ TEST_F(PrefsTest, SecondCorruptFileDoesNotOverwriteTheFirst) {
 }
 
 TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
-  WriteFile(PlayerPrefs::filePath(),
-            R"({"int":{"level":4,"big":99999999999,"word":"x"},"float":{"f":1.5,"n":null,"huge":1e300},"string":{"s":"ok","t":3}})");
+  WriteFile(
+      PlayerPrefs::filePath(),
+      R"({"int":{"level":4,"big":99999999999,"word":"x"},"float":{"f":1.5,"n":null,"huge":1e300},"string":{"s":"ok","t":3}})");
   LogCapture cap;
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
   EXPECT_EQ(PlayerPrefs::GetFloat("f"), 1.5f);

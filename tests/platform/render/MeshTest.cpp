@@ -93,10 +93,8 @@ TEST(MeshBuilder, RoundShapesCarryCoarserLevelsThatStayWithinAPixel) {
     std::shared_ptr<Mesh> mesh;
     float circle;  // radius of the outline seen along y
   } cases[] = {
-      {MeshBuilder::Sphere(0.12f, 24, 16), 0.12f},
-      {MeshBuilder::Sphere(0.12f, 20, 14), 0.12f},
-      {MeshBuilder::Capsule(0.2f, 0.75f, 12), 0.2f},
-      {MeshBuilder::Cylinder(0.09f, 3.2f, 16), 0.09f},
+      {MeshBuilder::Sphere(0.12f, 24, 16), 0.12f},        {MeshBuilder::Sphere(0.12f, 20, 14), 0.12f},
+      {MeshBuilder::Capsule(0.2f, 0.75f, 12), 0.2f},      {MeshBuilder::Cylinder(0.09f, 3.2f, 16), 0.09f},
       {MeshBuilder::Torus(0.23f, 0.018f, 32, 8), 0.248f},
   };
   for (auto& c : cases) {

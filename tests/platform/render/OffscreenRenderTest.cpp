@@ -37,7 +37,8 @@ struct Picture {
     for (int j = cy - 2; j <= cy + 2; ++j)
       for (int i = cx - 2; i <= cx + 2; ++i) {
         if (i < 0 || j < 0 || i >= w || j >= h) continue;
-        const unsigned char* p = &px[(static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i)) * 3];
+        const unsigned char* p =
+            &px[(static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i)) * 3];
         r += p[0];
         g += p[1];
         b += p[2];
@@ -127,6 +128,7 @@ TEST(OffscreenRender, HeadlessRunsDrawNothing) {
   EngineState::Reset();
   EXPECT_FALSE(Renderer::ready());
   LogCapture log;
-  EXPECT_FALSE(Renderer::SaveScreenshot((std::filesystem::path(Application::persistentDataPath()) / "none.png").string()));
+  EXPECT_FALSE(
+      Renderer::SaveScreenshot((std::filesystem::path(Application::persistentDataPath()) / "none.png").string()));
   EXPECT_TRUE(log.Contains("Screenshot failed: nothing has been drawn"));
 }

@@ -13,17 +13,19 @@ TEST(UIDrawList, QuadsShareABatchOfFourTexturesInDrawingOrder) {
     float m = list.vertices.at(static_cast<std::size_t>(quad) * 4).mode;
     return static_cast<int>(m) / 4;
   };
-  auto kindOf = [&](int quad) { return static_cast<int>(list.vertices.at(static_cast<std::size_t>(quad) * 4).mode) % 4; };
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Solid, nullptr);    // 0
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);         // 1
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &b);        // 2
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);         // 3: a again
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &c);        // 4
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &d);        // 5
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Solid, nullptr);    // 6: solid joins
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &e);        // 7: fifth texture
-  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);         // 8: a, in the new batch
-  list.AddQuad(r, uv, {1, 1, 1, 0}, UIDrawList::Sprite, &b);          // invisible: dropped
+  auto kindOf = [&](int quad) {
+    return static_cast<int>(list.vertices.at(static_cast<std::size_t>(quad) * 4).mode) % 4;
+  };
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Solid, nullptr);  // 0
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);       // 1
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &b);      // 2
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);       // 3: a again
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &c);      // 4
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &d);      // 5
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Solid, nullptr);  // 6: solid joins
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Sprite, &e);      // 7: fifth texture
+  list.AddQuad(r, uv, Color::White(), UIDrawList::Glyph, &a);       // 8: a, in the new batch
+  list.AddQuad(r, uv, {1, 1, 1, 0}, UIDrawList::Sprite, &b);        // invisible: dropped
   ASSERT_EQ(list.quadCount(), 9);
   ASSERT_EQ(list.batches.size(), 2u);
   const UIBatch& first = list.batches[0];

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,7 +50,8 @@ pid_t StartXvfb(int& display) {
   if (pid == 0) {
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -104,8 +105,8 @@ TEST(WindowUnderXvfb, XdotoolClickReachesTheButton) {
       UIWalker::ScreenRect(GameObject::Find("PlayButton"), r);
       // Window coordinates run down from the top.
       int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);
-      std::string cmd = "xdotool search --sync --name '" + o.title + "' mousemove --window %1 " + std::to_string(x) + " " +
-                        std::to_string(y) + " mousedown 1 sleep 0.2 mouseup 1 >/dev/null 2>&1 &";
+      std::string cmd = "xdotool search --sync --name '" + o.title + "' mousemove --window %1 " + std::to_string(x) +
+                        " " + std::to_string(y) + " mousedown 1 sleep 0.2 mouseup 1 >/dev/null 2>&1 &";
       std::system(cmd.c_str());
     }
     if (RenderTestScene::clicks() > 0) Application::Quit();

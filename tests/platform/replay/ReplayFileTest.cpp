@@ -80,7 +80,8 @@ TEST(ReplayFileTest, HostileFilesAreRefusedWithTheReason) {
       {"empty", "", "empty"},
       {"not JSON", "hello\n", "line 1: not a line of JSON"},
       {"not a replay", "{\"a\":1}\n", "not a replay file"},
-      {"wrong version", Edited("\"version\":1", "\"version\":2"), "unsupported replay version 2 (this build reads version 1)"},
+      {"wrong version", Edited("\"version\":1", "\"version\":2"),
+       "unsupported replay version 2 (this build reads version 1)"},
       {"truncated mid-line", good.substr(0, good.size() - 10), "truncated"},
       {"truncated at a line end", good.substr(0, good.size() - lastLine.size()), "no end line: the file is truncated"},
       {"unknown field", Edited("{\"f\":4,", "{\"f\":4,\"x\":1,"), "unknown field \"x\""},
@@ -113,5 +114,6 @@ TEST(ReplayFileTest, HostileFilesAreRefusedWithTheReason) {
 
 TEST(ReplayFileTest, PlainFileNames) {
   for (const char* ok : {"prefs.json", "COINS_PREF.kestrowsave", "a-b_c.1"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-  for (const char* bad : {"", ".hidden", "a/b", "..", "a b", "a\\b", "caf\xc3\xa9"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+  for (const char* bad : {"", ".hidden", "a/b", "..", "a b", "a\\b", "caf\xc3\xa9"})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }

@@ -203,7 +203,8 @@ TEST_F(AchievementStoreTest, AListIDThatIsNotAPlainFileNameTouchesNoFile) {
   const fs::path outside = fs::path(Application::persistentDataPath()) / "store-test-outside";
   fs::remove_all(outside);
   fs::create_directories(outside);
-  const std::vector<std::string> ids = {"../../x", "../store-test-outside/x", (outside / "x").string(), "a/b", "..", "."};
+  const std::vector<std::string> ids = {"../../x", "../store-test-outside/x", (outside / "x").string(), "a/b", "..",
+                                        "."};
   for (const std::string& id : ids) {
     SCOPED_TRACE(id);
     WriteFile(root / "Achievements" / "AchievementList.json",

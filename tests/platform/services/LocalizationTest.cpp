@@ -11,10 +11,8 @@
 
 class LocalizationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-  }
-  void TearDown() override {
-  }
+  void SetUp() override {}
+  void TearDown() override {}
 };
 
 TEST_F(LocalizationTest, EnglishByDefaultAndSwitching) {

@@ -7,9 +7,9 @@
 
 TEST(SystemLocale, LanguageOfALocaleName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"fr_FR.UTF-8", "fr"}, {"fr", "fr"},   {"FR_ca", "fr"}, {"de_DE@euro", "de"}, {"en_US.utf8", "en"},
-      {"pt-BR", "pt"},       {"C", ""},      {"C.UTF-8", ""}, {"POSIX", ""},        {"", ""},
-      {"../fr", ""},         {"fr/../x", ""}};
+      {"fr_FR.UTF-8", "fr"}, {"fr", "fr"},    {"FR_ca", "fr"}, {"de_DE@euro", "de"},
+      {"en_US.utf8", "en"},  {"pt-BR", "pt"}, {"C", ""},       {"C.UTF-8", ""},
+      {"POSIX", ""},         {"", ""},        {"../fr", ""},   {"fr/../x", ""}};
   for (auto [locale, code] : cases) EXPECT_EQ(SystemLocale::LanguageOf(locale), code) << locale;
 }
 
@@ -19,7 +19,7 @@ TEST(SystemLocale, EnvironmentPicksTheLanguage) {
   struct Case {
     const char *all, *messages, *lang, *expected;
   } cases[] = {
-      {nullptr, nullptr, "fr_FR.UTF-8", "fr"}, {"", "fr_BE", "en_GB", "fr"},     {"en_US", "fr_FR", "fr_FR", "en"},
+      {nullptr, nullptr, "fr_FR.UTF-8", "fr"}, {"", "fr_BE", "en_GB", "fr"},      {"en_US", "fr_FR", "fr_FR", "en"},
       {nullptr, nullptr, "de_DE.UTF-8", "en"}, {nullptr, nullptr, nullptr, "en"}, {"C", nullptr, "fr_FR", "en"},
   };
   for (const Case& c : cases) {

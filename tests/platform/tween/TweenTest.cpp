@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/CoreFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
-#include "platform/core/CoreFixture.h"
 
 namespace {
 constexpr float kDt = 1.0f / 64.0f;  // exact in binary: frame sums land on the durations
@@ -32,10 +32,10 @@ TEST_F(TweenTest, AxisMovesReachTheTargetWithOutQuadAndLeaveOtherAxes) {
     bool local;
   };
   const Case cases[] = {
-      {"MoveX", Tweens::MoveX, 0, false},           {"MoveY", Tweens::MoveY, 1, false},
-      {"MoveZ", Tweens::MoveZ, 2, false},           {"LocalMoveX", Tweens::LocalMoveX, 0, true},
-      {"LocalMoveY", Tweens::LocalMoveY, 1, true},  {"LocalMoveZ", Tweens::LocalMoveZ, 2, true},
-      {"ScaleX", Tweens::ScaleX, 0, true},          {"ScaleY", Tweens::ScaleY, 1, true},
+      {"MoveX", Tweens::MoveX, 0, false},          {"MoveY", Tweens::MoveY, 1, false},
+      {"MoveZ", Tweens::MoveZ, 2, false},          {"LocalMoveX", Tweens::LocalMoveX, 0, true},
+      {"LocalMoveY", Tweens::LocalMoveY, 1, true}, {"LocalMoveZ", Tweens::LocalMoveZ, 2, true},
+      {"ScaleX", Tweens::ScaleX, 0, true},         {"ScaleY", Tweens::ScaleY, 1, true},
       {"ScaleZ", Tweens::ScaleZ, 2, true},
   };
   for (const auto& c : cases) {
@@ -256,15 +256,17 @@ TEST_F(TweenTest, NullTargetsAreLoggedNotCrashed) {
   auto h = Tweens::MoveX(nullptr, 1.0f, 1.0f).OnComplete([] {}).SetEase(Ease::OutBack);
   EXPECT_FALSE(h.IsActive());
   EXPECT_FALSE(Tweens::PunchScale(nullptr, {1, 1, 1}, 1.0f).IsActive());
-  EXPECT_FALSE(Tweens::To(nullptr, [](float) {}, 1.0f, 1.0f).IsActive());
+  EXPECT_FALSE(Tweens::To(
+                   nullptr, [](float) {}, 1.0f, 1.0f)
+                   .IsActive());
   EXPECT_EQ(cap.Count("Tweens:"), 3);
   Run(1);
 }
 
 TEST(Easing, EndsAreExactAndKnownMidpoints) {
-  const Ease all[] = {Ease::Linear,  Ease::InQuad,    Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,
-                      Ease::InOutCubic, Ease::InSine, Ease::OutSine,   Ease::InOutSine, Ease::InBack,    Ease::OutBack,
-                      Ease::InOutBack, Ease::InBounce, Ease::OutBounce, Ease::OutElastic};
+  const Ease all[] = {Ease::Linear,     Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                      Ease::InOutCubic, Ease::InSine,   Ease::OutSine,   Ease::InOutSine, Ease::InBack,  Ease::OutBack,
+                      Ease::InOutBack,  Ease::InBounce, Ease::OutBounce, Ease::OutElastic};
   for (Ease e : all) {
     SCOPED_TRACE(static_cast<int>(e));
     EXPECT_EQ(Easing::Evaluate(e, 0.0f), 0.0f);

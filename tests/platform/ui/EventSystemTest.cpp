@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UIWalker.h"
 #include "platform/ui/UIFixture.h"
+#include "platform/ui/UIWalker.h"
 
 namespace {
 struct Clicks {

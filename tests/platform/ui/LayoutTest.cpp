@@ -3,8 +3,8 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIWalker.h"
 #include "platform/ui/UIFixture.h"
+#include "platform/ui/UIWalker.h"
 
 namespace {
 Rect CanvasRectOf(RectTransform* rt) {
@@ -22,7 +22,8 @@ TEST_F(UITest, VerticalGroupStacksChildrenFromTheTop) {
   g->childForceExpandWidth = false;
   g->childAlignment = TextAnchor::UpperCenter;
   RectTransform* rows[3];
-  for (int i = 0; i < 3; ++i) rows[i] = Box("row" + std::to_string(i), {0, 0}, {100.0f + 100.0f * static_cast<float>(i), 50}, list->gameObject());
+  for (int i = 0; i < 3; ++i)
+    rows[i] = Box("row" + std::to_string(i), {0, 0}, {100.0f + 100.0f * static_cast<float>(i), 50}, list->gameObject());
   rows[1]->gameObject()->SetActive(false);  // inactive rows take no room
   LayoutRebuilder::ForceRebuildLayoutImmediate(list);
   EXPECT_EQ(CanvasRectOf(rows[0]), (Rect{200, 930, 100, 50}));
@@ -54,7 +55,9 @@ TEST_F(UITest, FitterGrowsContentWithItsRowsAndWrappedText) {
   g->childControlWidth = true;
   g->spacing = 10;
   content->gameObject()->AddComponent<ContentSizeFitter>();
-  for (int i = 0; i < 4; ++i) Box("row", {0, 0}, {0, 0}, content->gameObject())->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 80;
+  for (int i = 0; i < 4; ++i)
+    Box("row", {0, 0}, {0, 0}, content->gameObject())->gameObject()->AddComponent<LayoutElement>()->preferredHeight =
+        80;
   auto* label = Box("label", {0, 0}, {0, 0}, content->gameObject(), false)->gameObject()->AddComponent<Text>();
   label->fontSize = 40;
   label->text = "a label long enough to wrap onto more than one line here";

@@ -39,10 +39,10 @@ TEST(RichText, TagsStyleTheTextAndBadTagsStayVisible) {
       {"<color=#FF0000>red</color>", "red"},
       {"<size=20>small</size><size=50%>half</size>", "smallhalf"},
       {"<b><color=red>nested</color></b>", "nested"},
-      {"a <u>b</u>", "a <u>b</u>"},          // unknown tag
-      {"x </b> y", "x </b> y"},              // closes nothing
+      {"a <u>b</u>", "a <u>b</u>"},                              // unknown tag
+      {"x </b> y", "x </b> y"},                                  // closes nothing
       {"<color=#GG0000>c</color>", "<color=#GG0000>c</color>"},  // bad colour
-      {"<b>open", "open"},                   // left open: runs to the end
+      {"<b>open", "open"},                                       // left open: runs to the end
       {"1 < 2 > 0", "1 < 2 > 0"},
       {"é<b>ü</b>", "éü"},
   };

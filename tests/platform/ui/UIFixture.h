@@ -14,7 +14,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-inline void PrintTo(const Rect& r, std::ostream* os) { *os << "Rect{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "Rect{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
 
 // A 540 × 960 window (canvas scale 0.5) with one canvas; widgets are placed in
 // canvas units from the bottom-left corner.
@@ -30,7 +32,8 @@ class UITest : public ::testing::Test {
   }
 
   // A widget of `size` whose bottom-left corner is at `pos` (canvas units).
-  RectTransform* Box(const std::string& name, Vector2 pos, Vector2 size, GameObject* parent = nullptr, bool image = true) {
+  RectTransform* Box(const std::string& name, Vector2 pos, Vector2 size, GameObject* parent = nullptr,
+                     bool image = true) {
     auto* go = GameObject::Create(name);
     go->transform()->SetParent((parent ? parent : canvas)->transform(), false);
     auto* rt = go->AddComponent<RectTransform>();
