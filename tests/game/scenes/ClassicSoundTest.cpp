@@ -78,6 +78,10 @@ TEST_F(ClassicSoundTest, PerfectSoloGameIsMixedWithoutClippingAndClicksAndChimes
   unsetenv("SDL_DISKAUDIOFILE");
   unsetenv("SDL_DISKAUDIODELAY");
   ASSERT_TRUE(open);
+  // Clips are made on their first play; make these two now, so that on a slow
+  // build the mixer's clock at a press is still where their sound starts.
+  SynthClips::Click()->chunk();
+  SynthClips::Coin()->chunk();
   PlayerPrefs::SetInt("firstPlay", 0);  // the main menu and its buttons
   GameConfig::Get().autoplay = GameConfig::Autoplay::Perfect;
   Load();
