@@ -14,7 +14,6 @@
 
 #include "game/data/SavedRanges.h"
 #include "platform/core/Application.h"
-#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/core/SavedNumber.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -65,7 +64,7 @@ void FuzzPrefs(const std::uint8_t* data, std::size_t size) {
   std::error_code ec;
   fs::remove(dir + "/prefs.json.corrupt", ec);
   WriteRaw(dir + "/prefs.json", data, size);
-  EngineState::Reset();
+  PlayerPrefs::DropUnsaved();  // as a restart would
   // The classic manager's reads, as it repairs them at load.
   const Saved ints[] = {{"firstPlay", 1, 0, 1},
                         {"exp", 0, 0, kMaxExp},
@@ -86,7 +85,7 @@ void FuzzPrefs(const std::uint8_t* data, std::size_t size) {
   const float volume = PlayerPrefs::GetFloat("volume", 0.5f);
   // Saved and read again, as at the next start.
   if (!PlayerPrefs::Save()) return;
-  EngineState::Reset();
+  PlayerPrefs::DropUnsaved();  // as a restart would
   for (int i = 0; i < 7; ++i) Check(PlayerPrefs::GetInt(ints[i].key, ints[i].fallback) == repaired[i]);
   // A float read is finite, and it reads back the same.
   Check(std::isfinite(volume));
