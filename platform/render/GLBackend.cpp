@@ -693,6 +693,19 @@ void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c)
   c.triangles += 1;
 }
 
+void GLBackend::QuadPattern(unsigned ibo, std::size_t quads, std::size_t& capacity) {
+  if (quads <= capacity) return;
+  // Corners shared by the quad's two triangles are shaded once.
+  capacity = std::max<std::size_t>(1024, quads * 3 / 2);
+  std::vector<std::uint32_t> pattern;
+  pattern.reserve(capacity * 6);
+  for (std::uint32_t q = 0; q < capacity; ++q)
+    pattern.insert(pattern.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint32_t)),
+                 pattern.data(), GL_STATIC_DRAW);
+}
+
 void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex,
                               Counters& c) {
   gl::UseProgram(unlit_.id);
@@ -702,17 +715,7 @@ void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const Camer
   Bind(tex, 0);
   gl::BindVertexArray(immVao_);
   const std::size_t quads = v.size() / 4;
-  if (quads > immQuads_) {
-    // Corners shared by the quad's two triangles are shaded once.
-    immQuads_ = std::max<std::size_t>(1024, quads * 3 / 2);
-    std::vector<std::uint32_t> pattern;
-    pattern.reserve(immQuads_ * 6);
-    for (std::uint32_t q = 0; q < immQuads_; ++q)
-      pattern.insert(pattern.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint32_t)),
-                   pattern.data(), GL_STATIC_DRAW);
-  }
+  QuadPattern(immIbo_, quads, immQuads_);
   Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), quads * 4 * sizeof(ImmediateVertex), immCapacity_);
   gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++c.drawCalls;
@@ -721,7 +724,7 @@ void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const Camer
 
 void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   const UIDrawList& ui = f.ui;
-  if (ui.indices.empty()) return;
+  if (ui.vertices.empty()) return;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
@@ -729,8 +732,14 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   gl::UseProgram(ui_.id);
   if (ui_.screen >= 0) gl::Uniform2f(ui_.screen, static_cast<float>(f.width), static_cast<float>(f.height));
   gl::BindVertexArray(uiVao_);
-  Stream(GL_ARRAY_BUFFER, uiVbo_, ui.vertices.data(), ui.vertices.size() * sizeof(UIVertex), uiVertCapacity_);
-  Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo_, ui.indices.data(), ui.indices.size() * sizeof(std::uint32_t), uiIdxCapacity_);
+  QuadPattern(uiIbo_, ui.vertices.size() / 4, uiQuads_);
+  // Most frames show the same widgets as the last: their vertices are sent
+  // again only when they differ.
+  const std::size_t bytes = ui.vertices.size() * sizeof(UIVertex);
+  if (bytes != uiSent_.size() * sizeof(UIVertex) || std::memcmp(uiSent_.data(), ui.vertices.data(), bytes) != 0) {
+    Stream(GL_ARRAY_BUFFER, uiVbo_, ui.vertices.data(), bytes, uiVertCapacity_);
+    uiSent_.assign(ui.vertices.begin(), ui.vertices.end());
+  }
   static constexpr int kUnits[UIBatch::kSlots] = {0, 2, 3, 4};
   for (const auto& b : ui.batches) {
     if (!b.indexCount) continue;

@@ -59,6 +59,9 @@ class GLBackend {
   void DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c);
   void DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex, Counters& c);
   void DrawUI(const FrameData& f, Counters& c);
+  // Fills `ibo` (bound to the current vertex array) with the index pattern of
+  // at least `quads` quads, if `capacity` quads are fewer.
+  static void QuadPattern(unsigned ibo, std::size_t quads, std::size_t& capacity);
 
   bool es_ = false;
   Program lit_, shadow_, sky_, unlit_, ui_;
@@ -93,7 +96,9 @@ class GLBackend {
   float renderScale_ = 1.0f;
   bool software_ = false;
   bool shadowsDrawn_ = false;
-  std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiIdxCapacity_ = 0;
+  std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiQuads_ = 0;
+  // The UI vertices the buffer holds.
+  std::vector<UIVertex> uiSent_;
   std::shared_ptr<Texture> softDisc_;
   int width_ = 0, height_ = 0;
 };

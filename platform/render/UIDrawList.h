@@ -8,6 +8,8 @@ class Texture;
 
 // The widgets of every canvas as quads in window pixels (origin bottom-left),
 // in drawing order. Built without GL; the renderer only uploads and draws it.
+// Quad q is the two triangles of vertices 4q+{0,1,2} and 4q+{0,2,3}: the
+// index pattern is the same every frame, so only the vertices are listed.
 struct UIVertex {
   Vector2 position;
   Vector2 uv;
@@ -24,7 +26,7 @@ struct UIBatch {
   static constexpr int kSlots = 4;
   const Texture* textures[kSlots] = {nullptr, nullptr, nullptr, nullptr};  // null: white
   int used = 0;
-  std::uint32_t firstIndex = 0;
+  std::uint32_t firstIndex = 0;  // into the quad index pattern (6 a quad)
   std::uint32_t indexCount = 0;
   // The slot holding `t`, taking a free one if needed; -1 when full.
   int Slot(const Texture* t) {
@@ -40,12 +42,10 @@ struct UIDrawList {
   enum Mode { Solid = 0, Glyph = 1, Sprite = 2 };
 
   std::vector<UIVertex> vertices;
-  std::vector<std::uint32_t> indices;
   std::vector<UIBatch> batches;
 
   void Clear() {
     vertices.clear();
-    indices.clear();
     batches.clear();
   }
   static std::uint32_t Pack(const Color& c) {
@@ -56,27 +56,28 @@ struct UIDrawList {
   void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
                float radius = 0.0f) {
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
-    if (batches.empty()) batches.emplace_back().firstIndex = static_cast<std::uint32_t>(indices.size());
+    const auto firstIndex = static_cast<std::uint32_t>(vertices.size() / 4 * 6);
+    if (batches.empty()) batches.emplace_back().firstIndex = firstIndex;
     int slot = 0;
     if (mode != Solid && texture) {
       slot = batches.back().Slot(texture);
       if (slot < 0) {
         UIBatch& next = batches.emplace_back();
-        next.firstIndex = static_cast<std::uint32_t>(indices.size());
+        next.firstIndex = firstIndex;
         slot = next.Slot(texture);
       }
     }
-    auto base = static_cast<std::uint32_t>(vertices.size());
     Vector2 half{r.width * 0.5f, r.height * 0.5f};
     std::uint32_t c = Pack(color);
     float m = static_cast<float>(mode + 4 * slot);
     float rad = std::min(radius, std::min(half.x, half.y));
-    vertices.push_back({{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m});
-    vertices.push_back({{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m});
-    vertices.push_back(
-        {{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m});
-    vertices.push_back({{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, m});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const std::size_t base = vertices.size();
+    vertices.resize(base + 4);
+    UIVertex* v = vertices.data() + base;
+    v[0] = {{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m};
+    v[1] = {{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m};
+    v[2] = {{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m};
+    v[3] = {{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, m};
     batches.back().indexCount += 6;
   }
   int quadCount() const { return static_cast<int>(vertices.size() / 4); }
