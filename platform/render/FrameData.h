@@ -61,15 +61,33 @@ struct FrameData {
   UIDrawList ui;
 
   void Clear() {
-    cameras.clear();
+    // The cameras' lists keep their storage for the next frame.
+    while (!cameras.empty()) {
+      spareCameras_.push_back(std::move(cameras.back()));
+      cameras.pop_back();
+    }
     shadowCasters.clear();
     ui.Clear();
     hasLight = false;
     sky = nullptr;
+  }
+  // A new camera at the end of `cameras`, its lists empty.
+  CameraFrame& AddCamera() {
+    if (spareCameras_.empty()) return cameras.emplace_back();
+    CameraFrame& c = cameras.emplace_back(std::move(spareCameras_.back()));
+    spareCameras_.pop_back();
+    c.opaque.clear();
+    c.transparent.clear();
+    c.soft.clear();
+    c.solid.clear();
+    return c;
   }
   int drawCount() const {
     int n = 0;
     for (auto& c : cameras) n += static_cast<int>(c.opaque.size() + c.transparent.size());
     return n;
   }
+
+ private:
+  std::vector<CameraFrame> spareCameras_;
 };

@@ -80,10 +80,13 @@ float MaxScale(const Matrix4x4& model) {
 
 void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
           std::uint32_t color) {
-  out.push_back({a, {0, 0}, color});
-  out.push_back({b, {1, 0}, color});
-  out.push_back({c, {1, 1}, color});
-  out.push_back({d, {0, 1}, color});
+  const std::size_t n = out.size();
+  out.resize(n + 4);
+  ImmediateVertex* v = out.data() + n;
+  v[0] = {a, {0, 0}, color};
+  v[1] = {b, {1, 0}, color};
+  v[2] = {c, {1, 1}, color};
+  v[3] = {d, {0, 1}, color};
 }
 
 void Ribbon(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, float width, const Vector3& eye,
@@ -117,7 +120,7 @@ void AddParticles(CameraFrame& cf, const ParticleSystem& ps, const Vector3& camR
 }
 
 void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& renderers, int& culled) {
-  CameraFrame cf;
+  CameraFrame& cf = f.AddCamera();
   cf.view = cam.worldToCameraMatrix();
   cf.projection = cam.projectionMatrix();
   cf.viewProjection = cf.projection * cf.view;
@@ -181,7 +184,6 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
         Ribbon(cf.solid, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)], cloth->strandWidth,
                cf.position, col);
   }
-  f.cameras.push_back(std::move(cf));
 }
 
 Matrix4x4 LightMatrix(const Vector3& toLight, const Vector3& centre, float radius, int mapSize) {
@@ -244,7 +246,11 @@ void Renderer::BuildFrame(FrameData& f) {
   auto& st = S().stats;
   st.culled = 0;
 
-  std::vector<MeshRenderer*> renderers;
+  // Kept from frame to frame for their storage.
+  static std::vector<MeshRenderer*> renderers;
+  static std::vector<Camera*> cams;
+  renderers.clear();
+  cams.clear();
   for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
     if (r->enabled() && r->mesh && !r->mesh->vertices.empty()) {
       renderers.push_back(r);
@@ -253,7 +259,6 @@ void Renderer::BuildFrame(FrameData& f) {
   for (ClothRenderer* c : FindObjectsOfType<ClothRenderer>())
     if (c->enabled()) c->RefreshNodes();
 
-  std::vector<Camera*> cams;
   for (Camera* c : FindObjectsOfType<Camera>())
     if (c->enabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
