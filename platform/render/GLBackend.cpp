@@ -500,9 +500,11 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::DepthMask(GL_TRUE);
   DrawMergedOpaque(f, cam, restScratch_, c);
   DrawItems(f, cam, restScratch_, c);
-  if (!cam.solid.empty()) {
+  SendImmediate(cam);
+  const std::size_t solidQuads = cam.solid.size() / 4, softQuads = cam.soft.size() / 4;
+  if (solidQuads) {
     gl::Disable(GL_CULL_FACE);
-    DrawImmediate(cam.solid, cam, nullptr, c);
+    DrawImmediate(0, solidQuads, cam, nullptr, c);
     gl::Enable(GL_CULL_FACE);
   }
   if (cam.clear == Camera::ClearFlags::Skybox && f.sky) DrawSky(f, cam, c);
@@ -510,9 +512,9 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
   DrawItems(f, cam, cam.transparent, c);
-  if (!cam.soft.empty()) {
+  if (softQuads) {
     gl::Disable(GL_CULL_FACE);
-    DrawImmediate(cam.soft, cam, softDisc_.get(), c);
+    DrawImmediate(solidQuads, softQuads, cam, softDisc_.get(), c);
     gl::Enable(GL_CULL_FACE);
   }
   gl::DepthMask(GL_TRUE);
@@ -706,7 +708,25 @@ void GLBackend::QuadPattern(unsigned ibo, std::size_t quads, std::size_t& capaci
                  pattern.data(), GL_STATIC_DRAW);
 }
 
-void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex,
+void GLBackend::SendImmediate(const CameraFrame& cam) {
+  // Both lists in one buffer, the opaque quads first; sent again only when
+  // they differ from what the buffer holds (a net at rest, no sparks).
+  const std::size_t solidQuads = cam.solid.size() / 4, softQuads = cam.soft.size() / 4;
+  const std::size_t count = (solidQuads + softQuads) * 4;
+  if (!count) return;
+  auto& v = immScratch_;
+  v.resize(count);
+  std::copy_n(cam.solid.begin(), solidQuads * 4, v.begin());
+  std::copy_n(cam.soft.begin(), softQuads * 4, v.begin() + static_cast<std::ptrdiff_t>(solidQuads * 4));
+  gl::BindVertexArray(immVao_);
+  QuadPattern(immIbo_, solidQuads + softQuads, immQuads_);
+  const std::size_t bytes = count * sizeof(ImmediateVertex);
+  if (v.size() == immSent_.size() && std::memcmp(v.data(), immSent_.data(), bytes) == 0) return;
+  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), bytes, immCapacity_);
+  immSent_.swap(v);
+}
+
+void GLBackend::DrawImmediate(std::size_t firstQuad, std::size_t quads, const CameraFrame& cam, const Texture* tex,
                               Counters& c) {
   gl::UseProgram(unlit_.id);
   Uniform(unlit_.viewProj, cam.viewProjection);
@@ -714,10 +734,8 @@ void GLBackend::DrawImmediate(const std::vector<ImmediateVertex>& v, const Camer
   Uniform(unlit_.color, Color::White());
   Bind(tex, 0);
   gl::BindVertexArray(immVao_);
-  const std::size_t quads = v.size() / 4;
-  QuadPattern(immIbo_, quads, immQuads_);
-  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), quads * 4 * sizeof(ImmediateVertex), immCapacity_);
-  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
+                   Offset(firstQuad * 6 * sizeof(std::uint32_t)));
   ++c.drawCalls;
   c.triangles += static_cast<int>(quads * 2);
 }

@@ -57,7 +57,11 @@ class GLBackend {
   void DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c);
   void DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c);
   void DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c);
-  void DrawImmediate(const std::vector<ImmediateVertex>& v, const CameraFrame& cam, const Texture* tex, Counters& c);
+  // Puts the camera's solid then soft quads into the immediate buffer.
+  void SendImmediate(const CameraFrame& cam);
+  // Quads [firstQuad, firstQuad + quads) of what SendImmediate sent.
+  void DrawImmediate(std::size_t firstQuad, std::size_t quads, const CameraFrame& cam, const Texture* tex,
+                     Counters& c);
   void DrawUI(const FrameData& f, Counters& c);
   // Fills `ibo` (bound to the current vertex array) with the index pattern of
   // at least `quads` quads, if `capacity` quads are fewer.
@@ -99,6 +103,8 @@ class GLBackend {
   std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiQuads_ = 0;
   // The UI vertices the buffer holds.
   std::vector<UIVertex> uiSent_;
+  // The immediate quads the buffer holds, and the next frame's being gathered.
+  std::vector<ImmediateVertex> immSent_, immScratch_;
   std::shared_ptr<Texture> softDisc_;
   int width_ = 0, height_ = 0;
 };
