@@ -119,7 +119,13 @@ void AddParticles(CameraFrame& cf, const ParticleSystem& ps, const Vector3& camR
   }
 }
 
-void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& renderers, int& culled) {
+// A renderer to draw this frame, with its world matrix.
+struct Drawn {
+  MeshRenderer* renderer;
+  Matrix4x4 model;
+};
+
+void BuildCamera(FrameData& f, Camera& cam, const std::vector<Drawn>& renderers, int& culled) {
   CameraFrame& cf = f.AddCamera();
   cf.view = cam.worldToCameraMatrix();
   cf.projection = cam.projectionMatrix();
@@ -135,9 +141,10 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<MeshRenderer*>& re
   // Pixels per world unit at unit distance, for the level of detail.
   const float pixelsAtOne =
       static_cast<float>(f.height) * 0.5f / std::max(1e-4f, std::tan(glm::radians(cam.fieldOfView) * 0.5f));
-  for (MeshRenderer* r : renderers) {
+  for (const Drawn& drawn : renderers) {
+    MeshRenderer* r = drawn.renderer;
     const Material& m = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
-    Matrix4x4 model = r->transform()->localToWorldMatrix();
+    const Matrix4x4& model = drawn.model;
     Vector3 c;
     float radius;
     r->mesh->BoundingSphere(c, radius);
@@ -247,14 +254,14 @@ void Renderer::BuildFrame(FrameData& f) {
   st.culled = 0;
 
   // Kept from frame to frame for their storage.
-  static std::vector<MeshRenderer*> renderers;
+  static std::vector<Drawn> renderers;
   static std::vector<Camera*> cams;
   renderers.clear();
   cams.clear();
   for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
     if (r->enabled() && r->mesh && !r->mesh->vertices.empty()) {
-      renderers.push_back(r);
-      r->NoteDrawn(r->transform()->localToWorldMatrix());
+      const Drawn& drawn = renderers.emplace_back(Drawn{r, r->transform()->localToWorldMatrix()});
+      r->NoteDrawn(drawn.model);
     }
   for (ClothRenderer* c : FindObjectsOfType<ClothRenderer>())
     if (c->enabled()) c->RefreshNodes();
@@ -286,10 +293,11 @@ void Renderer::BuildFrame(FrameData& f) {
       // drawn at the detail their size in shadow-map texels needs.
       Frustum lightBox(f.lightViewProjection);
       const float texelsPerUnit = static_cast<float>(GLBackend::kShadowMapSize) / (2.0f * radius);
-      for (MeshRenderer* r : renderers) {
+      for (const Drawn& drawn : renderers) {
+        MeshRenderer* r = drawn.renderer;
         const Material& m = r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial();
         if (!r->castShadows || m.transparent || m.shader != Material::Shader::Lit) continue;
-        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        const Matrix4x4& model = drawn.model;
         Vector3 c;
         float bound;
         r->mesh->BoundingSphere(c, bound);

@@ -14,6 +14,7 @@ const TextLayout::Result& Text::Layout(float width, float height) const {
   s.wrap = wrap;
   s.lineSpacing = lineSpacing;
   layout_ = TextLayout::Build(chars, s);
+  ++layoutVersion_;
   key_ = std::move(k);
   cached_ = true;
   return layout_;
@@ -39,22 +40,29 @@ void Text::Populate(UIDrawList& out, const UINode& node) const {
   if (text.empty() || node.scale <= 0.0f) return;
   const auto& lay = Layout(node.rect.width / node.scale, node.rect.height / node.scale);
   float alpha = tint.a * node.alpha;
-  auto emit = [&](Vector2 shift, bool shadow) {
-    for (const auto& g : lay.glyphs) {
-      Font& f = Font::Get(g.bold);
-      const Font::Glyph& gl = f.GetGlyph(g.codepoint);
-      if (!gl.visible) continue;
-      float k = g.size / Font::kBaseSize * node.scale;
-      Rect r{node.rect.x + g.pen.x * node.scale + gl.offset.x * k + shift.x,
-             node.rect.y + g.pen.y * node.scale + gl.offset.y * k + shift.y, gl.size.x * k, gl.size.y * k};
-      Color c = shadow ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * g.color.a * alpha}
-                       : Color{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * alpha};
-      out.AddQuad(r, gl.uv, c, UIDrawList::Glyph, f.atlasTexture());
+  const QuadKey key{layoutVersion_, node.rect, node.scale, alpha, fontSize, tint, outlineColor, outline};
+  if (!quadsCached_ || !(key == quadKey_)) {
+    quads_.clear();
+    auto emit = [&](Vector2 shift, bool shadow) {
+      for (const auto& g : lay.glyphs) {
+        Font& f = Font::Get(g.bold);
+        const Font::Glyph& gl = f.GetGlyph(g.codepoint);
+        if (!gl.visible) continue;
+        float k = g.size / Font::kBaseSize * node.scale;
+        Rect r{node.rect.x + g.pen.x * node.scale + gl.offset.x * k + shift.x,
+               node.rect.y + g.pen.y * node.scale + gl.offset.y * k + shift.y, gl.size.x * k, gl.size.y * k};
+        Color c = shadow ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * g.color.a * alpha}
+                         : Color{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * alpha};
+        quads_.push_back({r, gl.uv, c, f.atlasTexture()});
+      }
+    };
+    if (outline) {
+      float d = std::max(1.0f, fontSize * node.scale * 0.06f);
+      emit({d, -d}, true);
     }
-  };
-  if (outline) {
-    float d = std::max(1.0f, fontSize * node.scale * 0.06f);
-    emit({d, -d}, true);
+    emit({0, 0}, false);
+    quadKey_ = key;
+    quadsCached_ = true;
   }
-  emit({0, 0}, false);
+  for (const GlyphQuad& q : quads_) out.AddQuad(q.rect, q.uv, q.color, UIDrawList::Glyph, q.texture);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
@@ -49,4 +51,24 @@ class Text : public ComponentT<Text, Graphic> {
   mutable Key key_{};
   mutable bool cached_ = false;
   mutable TextLayout::Result layout_;
+  mutable std::uint64_t layoutVersion_ = 0;  // counts the layouts made
+
+  // The glyph quads of the last Populate, and what they were made from: most
+  // frames draw a label exactly as the last.
+  struct GlyphQuad {
+    Rect rect, uv;
+    Color color;
+    const Texture* texture;
+  };
+  struct QuadKey {
+    std::uint64_t layout;
+    Rect rect;
+    float scale, alpha, fontSize;
+    Color tint, outlineColor;
+    bool outline;
+    bool operator==(const QuadKey&) const = default;
+  };
+  mutable QuadKey quadKey_{};
+  mutable bool quadsCached_ = false;
+  mutable std::vector<GlyphQuad> quads_;
 };
