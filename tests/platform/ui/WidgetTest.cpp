@@ -1,5 +1,8 @@
+#include <cstring>
+
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIFixture.h"
 
@@ -99,4 +102,35 @@ TEST_F(UITest, ScrollRectDragsAndClampsItsContent) {
   content->anchoredPosition.y = 150;
   scroll->Clamp();
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
+}
+
+// A label's glyph quads are kept from one draw to the next: every input of
+// them must still show in the next draw.
+TEST_F(UITest, ALabelsQuadsFollowItsTextTintOutlineAndPlace) {
+  auto* label = Box("Label", {10, 10}, {300, 80}, nullptr, false)->gameObject()->AddComponent<Text>();
+  label->text = "Hi";
+  UINode node{label->gameObject(), nullptr, {20, 30, 150, 40}, 0.5f, 1.0f, true, true, 0};
+  auto draw = [&] {
+    UIDrawList list;
+    label->Populate(list, node);
+    return list;
+  };
+  const UIDrawList first = draw();
+  ASSERT_EQ(first.quadCount(), 2);
+  EXPECT_EQ(std::memcmp(first.vertices.data(), draw().vertices.data(), first.vertices.size() * sizeof(UIVertex)), 0);
+
+  node.rect.x += 10;
+  EXPECT_FLOAT_EQ(draw().vertices[0].position.x, first.vertices[0].position.x + 10);
+  node.alpha = 0.5f;
+  EXPECT_EQ(draw().vertices[0].color >> 24, UIDrawList::Pack({1, 1, 1, 0.5f}) >> 24);
+  node.alpha = 1.0f;
+  draw();
+  label->tint = {1, 0, 0, 1};
+  EXPECT_EQ(draw().vertices[0].color, UIDrawList::Pack({1, 0, 0, 1}));
+  label->text = "Hi!";
+  EXPECT_EQ(draw().quadCount(), 3);
+  label->outline = true;
+  EXPECT_EQ(draw().quadCount(), 6);
+  label->fontSize = 80;
+  EXPECT_GT(draw().vertices[0].halfSize.x, first.vertices[0].halfSize.x * 1.5f);
 }
