@@ -52,33 +52,54 @@ struct UIDrawList {
     auto b = [](float v) { return static_cast<std::uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
   }
-  // A rectangle (pixels) with uv rectangle `uv`; solid quads join any batch.
-  void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
-               float radius = 0.0f) {
-    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+  // A quad's corners made ahead of drawing; AddQuad then only finds its batch
+  // and texture slot (a label keeps its glyphs' quads from frame to frame).
+  struct Quad {
+    UIVertex corners[4];
+    Mode mode;
+    const Texture* texture;
+  };
+  // The quad of a rectangle (pixels) with uv rectangle `uv`; false when it
+  // would draw nothing.
+  static bool MakeQuad(Quad& q, const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
+                       float radius = 0.0f) {
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return false;
+    Vector2 half{r.width * 0.5f, r.height * 0.5f};
+    std::uint32_t c = Pack(color);
+    float rad = std::min(radius, std::min(half.x, half.y));
+    q.corners[0] = {{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, 0.0f};
+    q.corners[1] = {{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, 0.0f};
+    q.corners[2] = {
+        {r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, 0.0f};
+    q.corners[3] = {{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, 0.0f};
+    q.mode = mode;
+    q.texture = texture;
+    return true;
+  }
+  // Solid quads join any batch.
+  void AddQuad(const Quad& q) {
     const auto firstIndex = static_cast<std::uint32_t>(vertices.size() / 4 * 6);
     if (batches.empty()) batches.emplace_back().firstIndex = firstIndex;
     int slot = 0;
-    if (mode != Solid && texture) {
-      slot = batches.back().Slot(texture);
+    if (q.mode != Solid && q.texture) {
+      slot = batches.back().Slot(q.texture);
       if (slot < 0) {
         UIBatch& next = batches.emplace_back();
         next.firstIndex = firstIndex;
-        slot = next.Slot(texture);
+        slot = next.Slot(q.texture);
       }
     }
-    Vector2 half{r.width * 0.5f, r.height * 0.5f};
-    std::uint32_t c = Pack(color);
-    float m = static_cast<float>(mode + 4 * slot);
-    float rad = std::min(radius, std::min(half.x, half.y));
+    const float m = static_cast<float>(q.mode + 4 * slot);
     const std::size_t base = vertices.size();
-    vertices.resize(base + 4);
-    UIVertex* v = vertices.data() + base;
-    v[0] = {{r.x, r.y}, {uv.x, uv.y}, c, {-half.x, -half.y}, half, rad, m};
-    v[1] = {{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, c, {half.x, -half.y}, half, rad, m};
-    v[2] = {{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, c, {half.x, half.y}, half, rad, m};
-    v[3] = {{r.x, r.y + r.height}, {uv.x, uv.y + uv.height}, c, {-half.x, half.y}, half, rad, m};
+    vertices.insert(vertices.end(), q.corners, q.corners + 4);
+    for (std::size_t i = base; i < base + 4; ++i) vertices[i].mode = m;
     batches.back().indexCount += 6;
+  }
+  // A rectangle (pixels) with uv rectangle `uv`.
+  void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
+               float radius = 0.0f) {
+    Quad q;
+    if (MakeQuad(q, r, uv, color, mode, texture, radius)) AddQuad(q);
   }
   int quadCount() const { return static_cast<int>(vertices.size() / 4); }
 };

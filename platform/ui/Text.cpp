@@ -53,7 +53,8 @@ void Text::Populate(UIDrawList& out, const UINode& node) const {
                node.rect.y + g.pen.y * node.scale + gl.offset.y * k + shift.y, gl.size.x * k, gl.size.y * k};
         Color c = shadow ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * g.color.a * alpha}
                          : Color{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * alpha};
-        quads_.push_back({r, gl.uv, c, f.atlasTexture()});
+        UIDrawList::Quad q;
+        if (UIDrawList::MakeQuad(q, r, gl.uv, c, UIDrawList::Glyph, f.atlasTexture())) quads_.push_back(q);
       }
     };
     if (outline) {
@@ -64,5 +65,5 @@ void Text::Populate(UIDrawList& out, const UINode& node) const {
     quadKey_ = key;
     quadsCached_ = true;
   }
-  for (const GlyphQuad& q : quads_) out.AddQuad(q.rect, q.uv, q.color, UIDrawList::Glyph, q.texture);
+  for (const UIDrawList::Quad& q : quads_) out.AddQuad(q);
 }

@@ -55,11 +55,6 @@ class Text : public ComponentT<Text, Graphic> {
 
   // The glyph quads of the last Populate, and what they were made from: most
   // frames draw a label exactly as the last.
-  struct GlyphQuad {
-    Rect rect, uv;
-    Color color;
-    const Texture* texture;
-  };
   struct QuadKey {
     std::uint64_t layout;
     Rect rect;
@@ -70,5 +65,5 @@ class Text : public ComponentT<Text, Graphic> {
   };
   mutable QuadKey quadKey_{};
   mutable bool quadsCached_ = false;
-  mutable std::vector<GlyphQuad> quads_;
+  mutable std::vector<UIDrawList::Quad> quads_;
 };
