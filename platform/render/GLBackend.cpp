@@ -1,6 +1,7 @@
 #include "platform/render/GLBackend.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <cstring>
 #include <string>
@@ -308,7 +309,6 @@ bool GLBackend::Upload(const Mesh& m) {
 void GLBackend::Bind(const Texture* t, int unit) {
   if (!t) t = Texture::White().get();
   auto* tex = const_cast<Texture*>(t);
-  gl::ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
   if (tex->gpuContext != gl::ContextSerial()) {
     // Uploaded under an earlier context (an earlier window): its name is gone.
     tex->gpuId = 0;
@@ -316,8 +316,12 @@ void GLBackend::Bind(const Texture* t, int unit) {
     tex->gpuContext = gl::ContextSerial();
   }
   if (!tex->gpuId) gl::GenTextures(1, &tex->gpuId);
+  const bool current = tex->gpuVersion == tex->version();
+  if (current && BoundTexture(unit, tex->gpuId)) return;
+  UseUnit(unit);
   gl::BindTexture(GL_TEXTURE_2D, tex->gpuId);
-  if (tex->gpuVersion == tex->version()) return;
+  if (unit >= 0 && unit < kTextureUnits) bound_[unit] = tex->gpuId;
+  if (current) return;
   bool r8 = tex->format() == Texture::Format::R8;
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, r8 ? GL_RED : GL_RGBA,
@@ -336,6 +340,9 @@ void GLBackend::Bind(const Texture* t, int unit) {
 GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   Counters c;
   GpuResources::Flush();
+  // Names may have been freed and made again since the last frame.
+  std::fill(std::begin(bound_), std::end(bound_), 0u);
+  activeUnit_ = -1;
   width_ = f.width;
   height_ = f.height;
   gl::Enable(GL_DEPTH_TEST);
@@ -534,8 +541,21 @@ void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam) {
   Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
   if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
   Uniform3(p->fogColor, f.fogColor);
-  gl::ActiveTexture(GL_TEXTURE1);
-  gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+  if (!BoundTexture(1, shadowTex_)) {
+    UseUnit(1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+    bound_[1] = shadowTex_;
+  }
+}
+
+bool GLBackend::BoundTexture(int unit, unsigned id) const {
+  return unit >= 0 && unit < kTextureUnits && id && bound_[unit] == id;
+}
+
+void GLBackend::UseUnit(int unit) {
+  if (unit == activeUnit_) return;
+  gl::ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  activeUnit_ = unit;
 }
 
 namespace {

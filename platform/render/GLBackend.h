@@ -53,6 +53,12 @@ class GLBackend {
   void Locate(Program& p);
   bool Upload(const Mesh& mesh);
   void Bind(const Texture* texture, int unit);
+  // The texture each unit holds within a frame (0: not known), and the active unit.
+  static constexpr int kTextureUnits = 5;
+  unsigned bound_[kTextureUnits] = {};
+  int activeUnit_ = -1;
+  bool BoundTexture(int unit, unsigned id) const;
+  void UseUnit(int unit);
   void DrawShadows(const FrameData& f, Counters& c);
   void DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c);
   void DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c);
