@@ -16,18 +16,11 @@
 namespace GameScenes {
 
 using namespace SceneKit;
-
-namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.95f);
-const Color kRow = Color::Hex(0x2B3D63);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
-const Color kMuted = Color::Hex(0xC8D2E6);
-}  // namespace
+using namespace SceneKit::Palette;
 
 AchievementsList BuildAchievementsList(Scene& scene, Transform* root, std::function<void()> onClose) {
   AchievementsList list;
-  Image* box = Panel(scene, "Box", root, {0.5f, 0.5f}, {0, 0}, {1000, 1800}, kPanel, 40);
+  Image* box = Panel(scene, "Box", root, {0.5f, 0.5f}, {0, 0}, {1000, 1800}, kListPanel, 40);
   Transform* b = box->transform();
   list.box = b;
   Label(scene, "Title", b, {0.5f, 1}, {0, -80}, {760, 110}, Localization::Get("Achievements"), 76,

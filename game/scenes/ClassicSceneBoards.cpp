@@ -20,13 +20,9 @@
 namespace GameScenes {
 
 using namespace SceneKit;
+using namespace SceneKit::Palette;
 
 namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.95f);
-const Color kRow = Color::Hex(0x2B3D63);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
-const Color kMuted = Color::Hex(0xC8D2E6);
 
 // A column of fixed-size rows from the top of `parent`.
 RectTransform* Column(Scene& scene, const char* name, Transform* parent, Vector2 pos, Vector2 size, float spacing) {
@@ -43,7 +39,7 @@ RectTransform* Column(Scene& scene, const char* name, Transform* parent, Vector2
 void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager) {
   scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
 
-  Image* panel = Panel(scene, "RankUI", canvas, {0.5f, 0.5f}, {0, 60}, {920, 1220}, kPanel, 40);
+  Image* panel = Panel(scene, "RankUI", canvas, {0.5f, 0.5f}, {0, 60}, {920, 1220}, kListPanel, 40);
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 0.5f}, {0, 500}, {840, 120}, Localization::Get("Leaderboard"), 84,
         TextAnchor::MiddleCenter, kGold, true);

@@ -17,10 +17,7 @@
 namespace GameScenes {
 
 using namespace SceneKit;
-
-namespace {
-const Color kGold = Color::Hex(0xFFD54A);
-}  // namespace
+using namespace SceneKit::Palette;
 
 void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu) {
   scene.CreateGameObject("AchievementRules")->AddComponent<AchievementRules>();
