@@ -12,6 +12,7 @@
 #include "platform/render/GpuResources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Texture.h"
 
@@ -323,7 +324,7 @@ void GLBackend::Bind(const Texture* t, int unit) {
   gl::TexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, r8 ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, tex->pixels().data());
   bool mips = tex->mipmaps && !r8;
-  if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
+  if (mips) Mipmaps::UploadBelow(tex->pixels().data(), tex->width(), tex->height());
   GLint minf = tex->linearFilter ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->linearFilter ? GL_LINEAR : GL_NEAREST);
