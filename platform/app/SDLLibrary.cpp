@@ -54,11 +54,11 @@ bool SDLLibrary::Loaded() { return library != nullptr; }
 
 // ret name(params): forwards args to the library's function, or returns
 // `fallback` when the library (or that function) is missing.
-#define BACKSPIN_SDL_FORWARD(ret, name, params, args, fallback)                      \
-  extern "C" ret SDLCALL name params {                                               \
-    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name));      \
-    if (!real) return fallback;                                                      \
-    return real args;                                                                \
+#define BACKSPIN_SDL_FORWARD(ret, name, params, args, fallback)                \
+  extern "C" ret SDLCALL name params {                                         \
+    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name)); \
+    if (!real) return fallback;                                                \
+    return real args;                                                          \
   }
 
 // Start and stop.
