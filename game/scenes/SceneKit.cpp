@@ -1,5 +1,8 @@
 #include "game/scenes/SceneKit.h"
 
+#include <map>
+#include <tuple>
+
 #include "game/content/ShooterAnimator.h"
 #include "game/content/SynthClips.h"
 #include "game/controllers/CameraController.h"
@@ -312,6 +315,21 @@ GameObject* BallTemplate(Scene& scene) {
   return ball;
 }
 
+namespace {
+// A body part's mesh: every character has the same rig, so its parts (and the
+// left and right of a pair) are built once and shared while any is alive.
+std::shared_ptr<Mesh> BodyPartMesh(bool head, float r, float len) {
+  static std::map<std::tuple<bool, float, float>, std::weak_ptr<Mesh>> made;
+  auto& slot = made[{head, r, len}];
+  if (auto mesh = slot.lock()) return mesh;
+  std::shared_ptr<Mesh> solid =
+      head ? MeshBuilder::Sphere(r * 1.15f, 12, 8) : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
+  std::shared_ptr<Mesh> mesh = MeshBuilder::Flat(*solid);
+  slot = mesh;
+  return mesh;
+}
+}  // namespace
+
 Character BuildCharacter(Scene& scene, const std::string& name, Transform* parent, const Color& shirt,
                          const Color& shorts, float jumpTimer) {
   Character c;
@@ -329,14 +347,12 @@ Character BuildCharacter(Scene& scene, const std::string& name, Transform* paren
     Color color = skin;
     if (j == Joint::Hips || j == Joint::LeftUpperLeg || j == Joint::RightUpperLeg) color = shorts;
     if (j == Joint::Spine || j == Joint::Chest || j == Joint::LeftUpperArm || j == Joint::RightUpperArm) color = shirt;
-    std::shared_ptr<Mesh> mesh = j == Joint::Head ? MeshBuilder::Sphere(r * 1.15f, 12, 8)
-                                                  : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
     // The capsule runs along y; turn it onto the bone and centre it on the bone's middle.
     Quaternion along = Vec3::SqrMagnitude(seg) > 1e-8f ? Quat::FromToRotation(Vec3::up, seg) : Quat::identity;
     GameObject* part = Node(scene, std::string(HumanoidRig::JointName(j)) + "Mesh", bone, seg * 0.5f);
     part->transform()->set_localRotation(along);
     auto* mr = part->AddComponent<MeshRenderer>();
-    mr->mesh = MeshBuilder::Flat(*mesh);
+    mr->mesh = BodyPartMesh(j == Joint::Head, r, len);
     mr->sharedMaterial = Lit(color, 0.2f);
     if (j == Joint::RightHand) c.rightHand = bone;
   }
