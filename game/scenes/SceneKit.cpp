@@ -264,12 +264,11 @@ GameObject* BallTemplate(Scene& scene) {
   {
     MeshBuilder b;
     b.Add(*sphere, Matrix4x4(1.0f), Color::Hex(0xE0702A));
-    // Seams: thin dark rings.
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), Matrix4x4(1.0f), Color::Hex(0x2A1608));
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
-          Color::Hex(0x2A1608));
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)),
-          Color::Hex(0x2A1608));
+    // Seams: thin dark rings, one ring turned three ways.
+    auto seam = MeshBuilder::Torus(0.121f, 0.004f, 28, 4);
+    b.Add(*seam, Matrix4x4(1.0f), Color::Hex(0x2A1608));
+    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x2A1608));
+    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)), Color::Hex(0x2A1608));
     auto* r = ball->AddComponent<MeshRenderer>();
     r->mesh = b.Build("Ball");
     r->sharedMaterial = Lit(Color::White(), 0.35f);
@@ -303,9 +302,9 @@ GameObject* BallTemplate(Scene& scene) {
   {
     MeshBuilder b;
     b.Add(*MeshBuilder::Sphere(0.1225f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xF4F4F4));
-    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), Matrix4x4(1.0f), Color::Hex(0xD7263D));
-    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
-          Color::Hex(0x1B4F9C));
+    auto band = MeshBuilder::Torus(0.1225f, 0.03f, 28, 6);
+    b.Add(*band, Matrix4x4(1.0f), Color::Hex(0xD7263D));
+    b.Add(*band, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x1B4F9C));
     auto* r = skin->AddComponent<MeshRenderer>();
     r->mesh = b.Build("MoneySkin");
     r->sharedMaterial = Lit(Color::White(), 0.4f);
