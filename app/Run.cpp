@@ -139,6 +139,7 @@ int Run(const Options& given) {
   w.screenshotAt = o.screenshot.empty() ? -1.0f : o.at;
   if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
   w.audio = !w.offscreen;
+  w.lastWindow = true;
   if (replay.replaying()) w.frameTime = [&replay](float measured) { return replay.FrameTime(measured); };
   int rc = RunWindowed(w);
   if (rc != 0 && VideoStart::noDisplay()) std::fprintf(stderr, "%s\n", NoDisplayMessage(VideoStart::error()).c_str());

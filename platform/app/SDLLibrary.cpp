@@ -120,6 +120,7 @@ BACKSPIN_SDL_FORWARD(const char*, SDL_GetKeyName, (SDL_Keycode key), (key), "")
 
 // Sound.
 BACKSPIN_SDL_FORWARD(const char*, SDL_GetCurrentAudioDriver, (void), (), nullptr)
+BACKSPIN_SDL_FORWARD(void, SDL_PauseAudio, (int pause_on), (pause_on), (void)0)
 BACKSPIN_SDL_FORWARD(void, SDL_LockAudio, (void), (), (void)0)
 BACKSPIN_SDL_FORWARD(void, SDL_UnlockAudio, (void), (), (void)0)
 BACKSPIN_SDL_FORWARD(int, SDL_BuildAudioCVT,

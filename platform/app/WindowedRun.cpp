@@ -103,7 +103,10 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   }
   Engine::Quit();
   Renderer::set_drawing(true);
-  AudioDevice::Close();
+  if (o.lastWindow)
+    AudioDevice::CloseForExit();
+  else
+    AudioDevice::Close();
   window.Close();
   return rc;
 }
