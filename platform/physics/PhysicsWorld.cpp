@@ -61,10 +61,20 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms
+// (about 4 MB, all touched when made, a good part of a headless start). A court
+// has a few dozen touching pairs; past the pools Bullet allocates on its own.
+static btDefaultCollisionConstructionInfo RigidPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 // The Bullet objects of the rigid world.
 class RigidBackend {
  public:
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{RigidPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

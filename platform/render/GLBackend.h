@@ -88,6 +88,7 @@ class GLBackend {
   std::vector<std::uint64_t> shadowSignature_, shadowSignatureScratch_;
   std::size_t shadowVertCapacity_ = 0, shadowIdxCapacity_ = 0;
   bool EnsureSceneTarget(int width, int height);
+  void DrawSceneTarget();
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   float renderScale_ = 1.0f;
