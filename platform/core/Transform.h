@@ -95,4 +95,11 @@ class Transform : public ComponentT<Transform, Component> {
   mutable Matrix4x4 world_{1.0f};
   mutable unsigned long worldVersion_ = ~0ul;
   mutable const Transform* worldParent_ = nullptr;
+  // The world rotation and the inverse world matrix, kept the same way.
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable unsigned long rotationVersion_ = ~0ul;
+  mutable const Transform* rotationParent_ = nullptr;
+  mutable Matrix4x4 inverseWorld_{1.0f};
+  mutable unsigned long inverseVersion_ = ~0ul;
+  mutable const Transform* inverseParent_ = nullptr;
 };
