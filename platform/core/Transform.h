@@ -27,6 +27,13 @@ class Transform : public ComponentT<Transform, Component> {
     localScale_ = s;
     Touch();
   }
+  // For code that sets many transforms of one tree at once: the quiet setters
+  // change the local pose only, and MarkMoved then tells this transform and
+  // everything below it that they moved. Until it is called the world pose
+  // reads stale.
+  void SetLocalPositionQuietly(const Vector3& p) { localPosition_ = p; }
+  void SetLocalRotationQuietly(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void MarkMoved() { Touch(); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
   void set_localEulerAngles(const Vector3& e) { set_localRotation(Quat::Euler(e)); }
 
