@@ -1,6 +1,5 @@
 #include "platform/anim/HumanoidRig.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/core/GameObject.h"
@@ -97,8 +96,10 @@ void HumanoidRig::Apply(const Pose& pose) {
     Transform* t = changed[i];
     if (!t) continue;
     bool covered = false;
-    for (Transform* up = t->parent(); up && !covered; up = up->parent())
-      covered = std::find(changed.begin(), changed.end(), up) != changed.end();
+    for (Joint up = kSpecs[i].parent; up != Joint::Count && !covered; up = kSpecs[JointIndex(up)].parent) {
+      Transform* above = changed[JointIndex(up)];
+      covered = above && t->IsChildOf(above);
+    }
     if (!covered) t->MarkMoved();
   }
 }
