@@ -6,7 +6,8 @@
 # One verbose run first reads the game seconds the run plays (the same on
 # every run: the game is seeded and steps at a fixed frame time); then RUNS
 # fresh processes are timed. Prints min, median and max wall seconds and the
-# real-time factor of each.
+# real-time factor of each. GAME_SECONDS=S skips the verbose run (for a build
+# that does not report them: the figure of a newer build of the same game).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/release/backspin}"
@@ -16,8 +17,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 args=(--headless --autoplay perfect --scene Classic --matches "$matches")
 
-game=$("$bin" --data-dir "$work/v" "${args[@]}" --verbose 2>&1 |
-  sed -n 's/.*headless run: [0-9]* frames, \([0-9.]*\) game seconds.*/\1/p' | tail -1)
+game="${GAME_SECONDS:-}"
+if [ -z "$game" ]; then
+  game=$("$bin" --data-dir "$work/v" "${args[@]}" --verbose 2>&1 |
+    sed -n 's/.*headless run: [0-9]* frames, \([0-9.]*\) game seconds.*/\1/p' | tail -1)
+fi
 if [ -z "$game" ]; then
   echo "headless_rate: $bin did not say how many game seconds it played" >&2
   exit 1
