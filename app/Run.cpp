@@ -100,6 +100,7 @@ int RunHeadless(const Options& o, ReplayRun& replay) {
   // (A replay ends with its recording; the player says whether it matched.)
   const bool unfinished = o.frames < 0 && !Application::quitRequested() && !replay.replaying();
   const int finished = GameConfig::Get().matchesFinished;
+  Log::Info("headless run: " + std::to_string(frame) + " frames, " + std::to_string(Time::time()) + " game seconds");
   Engine::Quit();
   SceneManager::UnloadActiveScene();
   if (unfinished) {

@@ -61,20 +61,23 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
-// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms
-// (about 4 MB, all touched when made, a good part of a headless start). A court
-// has a few dozen touching pairs; past the pools Bullet allocates on its own.
-static btDefaultCollisionConstructionInfo RigidPools() {
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and as many pair
+// algorithms, cleared when a world is made (once a scene). A court never has
+// more than a few hundred pairs at once; past the pool Bullet allocates each
+// one by itself, with the same result.
+btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
   return info;
 }
+}  // namespace
 
 // The Bullet objects of the rigid world.
 class RigidBackend {
  public:
-  btDefaultCollisionConfiguration config{RigidPools()};
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -84,7 +87,7 @@ class RigidBackend {
 // The nets' world: soft bodies and kinematic stand-ins for the balls.
 class ClothBackend {
  public:
-  btSoftBodyRigidBodyCollisionConfiguration config;
+  btSoftBodyRigidBodyCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
