@@ -211,32 +211,30 @@ uniform sampler2D uTex1;
 uniform sampler2D uTex2;
 uniform sampler2D uTex3;
 out vec4 fragColor;
-// The quad's texture slot is the same over the whole quad, so each branch
-// runs for whole quads and the derivatives stay defined.
-vec4 Sample(float slot, vec2 uv) {
-  if (slot < 0.5) return texture(uTex, uv);
-  if (slot < 1.5) return texture(uTex1, uv);
-  if (slot < 2.5) return texture(uTex2, uv);
-  return texture(uTex3, uv);
-}
+// Straight-line code: a software rasteriser runs both sides of a branch that
+// differs between neighbouring pixels, so every slot is read and the quad's
+// own (the same over the whole quad) is picked, and each mode's effect is
+// applied with a weight of 0 or 1.
 void main() {
   float slot = floor((vParams.y + 0.5) / 4.0);
   float mode = vParams.y - 4.0 * slot;
   float r = vParams.x;
+  vec4 t0 = texture(uTex, vUV);
+  vec4 t1 = texture(uTex1, vUV);
+  vec4 t2 = texture(uTex2, vUV);
+  vec4 t3 = texture(uTex3, vUV);
+  vec4 t = slot < 0.5 ? t0 : (slot < 1.5 ? t1 : (slot < 2.5 ? t2 : t3));
+  float glyph = step(0.5, mode) * step(mode, 1.5);
+  float image = step(1.5, mode);
   vec4 c = vColor;
-  if (mode > 0.5 && mode < 1.5) {
-    // Glyph: a distance field, 0.5 on the outline.
-    float d = Sample(slot, vUV).r;
-    float w = max(fwidth(d) * 0.75, 0.01);
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-  } else {
-    if (mode > 1.5) c *= Sample(slot, vUV);
-    if (r > 0.0) {
-      vec2 q = abs(vLocal) - vHalf + vec2(r);
-      float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-      c.a *= clamp(0.5 - dist, 0.0, 1.0);
-    }
-  }
+  // Glyph: a distance field, 0.5 on the outline.
+  float w = max(fwidth(t.r) * 0.75, 0.01);
+  c.a *= mix(1.0, smoothstep(0.5 - w, 0.5 + w, t.r), glyph);
+  c *= mix(vec4(1.0), t, image);
+  // Rounded corners of radius r (not for glyphs).
+  vec2 q = abs(vLocal) - vHalf + vec2(r);
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  c.a *= mix(1.0, clamp(0.5 - dist, 0.0, 1.0), step(1e-6, r) * (1.0 - glyph));
   if (c.a <= 0.002) discard;
   fragColor = c;
 }
