@@ -150,7 +150,10 @@ void main() {
   float s = max(dot(d, uToSun), 0.0);
   float s2 = s * s;
   float s4 = s2 * s2;
-  c += uSunColor * (pow(s, 900.0) * 4.0 + s4 * s4 * s4 * 0.18);
+  // The disc: s^900, which near s = 1 (the only place it is not 0) is
+  // exp(-900 (1 - s)) to within a percent, one exponential instead of two.
+  float disc = exp2(-1298.4 * (1.0 - s));
+  c += uSunColor * (disc * 4.0 + s4 * s4 * s4 * 0.18);
   fragColor = vec4(c * uExposure, 1.0);
 }
 )"};

@@ -60,7 +60,10 @@ const std::shared_ptr<Texture>& SkyClouds::Noise() {
     }
     t->repeat = true;
     t->linearFilter = true;
-    t->mipmaps = true;
+    // Above the horizon a pixel spans well under a texel, and below a quarter
+    // of the way up the clouds fade out: one level is enough, and a
+    // software rasteriser filters one level at half the cost of two.
+    t->mipmaps = false;
     return t;
   }();
   return clouds;

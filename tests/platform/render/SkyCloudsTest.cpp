@@ -14,7 +14,6 @@ TEST(SkyClouds, NoiseWrapsWithoutSeamsAndSpansTheCloudThresholds) {
   ASSERT_EQ(t.width(), SkyClouds::kSize);
   ASSERT_EQ(t.height(), SkyClouds::kSize);
   EXPECT_TRUE(t.repeat);
-  EXPECT_TRUE(t.mipmaps);
   const int n = SkyClouds::kSize;
   auto value = [&](int x, int y) { return static_cast<int>(t.pixels()[static_cast<std::size_t>(y * n + x) * 4]); };
   // Steps across the wrap are no larger than steps inside the texture.
