@@ -14,6 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Mipmaps.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkyClouds.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -252,6 +253,7 @@ void GLBackend::Locate(Program& p) {
   p.rotation = u("uRotation");
   p.exposure = u("uExposure");
   p.clouds = u("uClouds");
+  p.cloudScale = u("uCloudScale");
   p.screen = u("uScreen");
   gl::UseProgram(p.id);
   if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
@@ -687,6 +689,8 @@ void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c)
   Uniform(sky_.rotation, m.GetFloat("_Rotation", 0.0f));
   Uniform(sky_.exposure, m.GetFloat("_Exposure", 1.0f));
   Uniform(sky_.clouds, m.GetFloat("_Clouds", 0.5f));
+  Uniform(sky_.cloudScale, 1.0f / SkyClouds::kPeriod);
+  Bind(SkyClouds::Noise().get(), 0);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(emptyVao_);
