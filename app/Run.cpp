@@ -11,6 +11,7 @@
 #include "game/controllers/ABTestController.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/app/Runtime.h"
+#include "platform/app/StartPreload.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -99,6 +100,7 @@ int RunHeadless(const Options& o, ReplayRun& replay) {
   // (A replay ends with its recording; the player says whether it matched.)
   const bool unfinished = o.frames < 0 && !Application::quitRequested() && !replay.replaying();
   const int finished = GameConfig::Get().matchesFinished;
+  Log::Info("headless run: " + std::to_string(frame) + " frames, " + std::to_string(Time::time()) + " game seconds");
   Engine::Quit();
   SceneManager::UnloadActiveScene();
   if (unfinished) {
@@ -124,6 +126,10 @@ int Run(const Options& given) {
   GameScenes::RegisterAll();
   replay.Begin(o);
   std::string first = o.scene.empty() ? GameScenes::Startup : o.scene;
+  if (!o.headless || !o.screenshot.empty()) {
+    // A window is coming: its libraries load while the scene is built.
+    StartPreload::Begin(!o.headless && o.screenshot.empty());
+  }
   if (!SceneManager::LoadSceneNow(first)) return 1;
   if (o.headless && o.screenshot.empty()) return replay.Finish(RunHeadless(o, replay), o);
   WindowOptions w;
@@ -134,6 +140,7 @@ int Run(const Options& given) {
   w.screenshotAt = o.screenshot.empty() ? -1.0f : o.at;
   if (o.frames >= 0) w.maxFrames = static_cast<int>(o.frames);
   w.audio = !w.offscreen;
+  w.lastWindow = true;
   if (replay.replaying()) w.frameTime = [&replay](float measured) { return replay.FrameTime(measured); };
   int rc = RunWindowed(w);
   if (rc != 0 && VideoStart::noDisplay()) std::fprintf(stderr, "%s\n", NoDisplayMessage(VideoStart::error()).c_str());

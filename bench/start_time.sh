@@ -6,7 +6,9 @@
 # The windowed runs need an X server: the script starts Xvfb on a spare display
 # unless DISPLAY is set (or WINDOWED=0 skips them).
 #   bench/start_time.sh [path/to/backspin]      RUNS=21 by default
-# Prints min, median and max wall milliseconds for each.
+# Prints min, median and max wall milliseconds for each, and the same for
+# /bin/true: the cost of starting and reaping any process from this shell, the
+# floor under every figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/release/backspin}"
@@ -30,15 +32,27 @@ time_runs() {
   shift
   "$bin" --data-dir "$work/warm" "$@" >/dev/null 2>&1 || true
   for i in $(seq 1 "$runs"); do
+    # Bash's own clock: reading it starts no process (`date` would add its own start, ~4 ms).
     local t0 t1
-    t0=$(date +%s%N)
+    t0=$EPOCHREALTIME
     "$bin" --data-dir "$work/d$i" "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 1000 )) | awk '{print $1 / 1000}'
+    t1=$EPOCHREALTIME
+    echo "$t0 $t1" | awk '{printf "%.3f\n", ($2 - $1) * 1000}'
   done | { printf '%-10s ' "$label"; stats; }
 }
 
+floor() {
+  for _ in $(seq 1 "$runs"); do
+    local t0 t1
+    t0=$EPOCHREALTIME
+    /bin/true
+    t1=$EPOCHREALTIME
+    echo "$t0 $t1" | awk '{printf "%.3f\n", ($2 - $1) * 1000}'
+  done | { printf '%-10s ' "floor"; stats; }
+}
+
 echo "backspin start-up, $(nproc) cores, $runs runs each"
+floor
 time_runs headless --headless --frames 1
 
 if [ "${WINDOWED:-1}" != 0 ]; then

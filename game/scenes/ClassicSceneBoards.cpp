@@ -3,8 +3,8 @@
 #include "game/controllers/AchievementRules.h"
 #include "game/controllers/HoopGameManager.h"
 #include "game/controllers/RankManager.h"
+#include "game/scenes/AchievementsList.h"
 #include "game/scenes/SceneKit.h"
-#include "game/ui/AchievementItem.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/RankItem.h"
@@ -12,24 +12,17 @@
 #include "platform/core/Scene.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace GameScenes {
 
 using namespace SceneKit;
+using namespace SceneKit::Palette;
 
 namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.95f);
-const Color kRow = Color::Hex(0x2B3D63);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
-const Color kMuted = Color::Hex(0xC8D2E6);
 
 // A column of fixed-size rows from the top of `parent`.
 RectTransform* Column(Scene& scene, const char* name, Transform* parent, Vector2 pos, Vector2 size, float spacing) {
@@ -46,7 +39,7 @@ RectTransform* Column(Scene& scene, const char* name, Transform* parent, Vector2
 void BuildLeaderboard(Scene& scene, Transform* canvas, HoopGameManager& manager) {
   scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
 
-  Image* panel = Panel(scene, "RankUI", canvas, {0.5f, 0.5f}, {0, 60}, {920, 1220}, kPanel, 40);
+  Image* panel = Panel(scene, "RankUI", canvas, {0.5f, 0.5f}, {0, 60}, {920, 1220}, kListPanel, 40);
   Transform* p = panel->transform();
   Label(scene, "Title", p, {0.5f, 0.5f}, {0, 500}, {840, 120}, Localization::Get("Leaderboard"), 84,
         TextAnchor::MiddleCenter, kGold, true);
@@ -96,51 +89,13 @@ void BuildAchievementsPanel(Scene& scene, Transform* canvas, HoopGameManager& ma
   auto* dim = root->AddComponent<Image>();
   dim->color = {0, 0, 0, 0.55f};
 
-  Image* box = Panel(scene, "Box", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1800}, kPanel, 40);
-  Transform* b = box->transform();
-  Label(scene, "Title", b, {0.5f, 1}, {0, -80}, {760, 110}, Localization::Get("Achievements"), 76,
-        TextAnchor::MiddleCenter, kGold, true);
-  MakeButton(scene, "Close", b, {1, 1}, {-80, -80}, {100, 100}, "X", Color::Hex(0xFF6B6B),
-             [m] { m->ShowAchievementUI(false); });
-  Image* dot = Panel(scene, "RedDot", b, {0.5f, 1}, {300, -50}, {30, 30}, Color::Hex(0xFF3B30), 15);
-  dot->raycastTarget = false;
-  dot->gameObject()->SetActive(false);
-
-  // The list: every row fits the viewport as authored (21 rows); longer lists scroll.
-  RectTransform* viewport = Widget(scene, "Viewport", b, {0.5f, 0.5f}, {0, -60}, {940, 1580});
-  RectTransform* content = Column(scene, "Content", viewport->transform(), {0, 0}, {940, 1580}, 8);
-  content->anchorMin = {0.5f, 1};
-  content->anchorMax = {0.5f, 1};
-  content->pivot = {0.5f, 1};
-  content->anchoredPosition = {0, 0};
-  content->gameObject()->AddComponent<ContentSizeFitter>();
-  auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
-  scroll->content = content;
-  scroll->viewport = viewport;
-
-  // Row template: description, progress bar and count, reward, claim button.
-  const Vector2 rowSize{940, 68};
-  Image* row = Panel(scene, "AchievementRow", b, {0.5f, 0.5f}, {0, 0}, rowSize, kRow, 18);
-  Transform* r = row->transform();
-  auto* item = row->gameObject()->AddComponent<AchievementItem>();
-  item->desc =
-      Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft, Color::White(), true);
-  item->desc->wrap = false;
-  item->slider = MakeSlider(scene, "Progress", r, {0, 0.5f}, {220, -20}, {400, 14}, Color::Hex(0x16213A), kGold);
-  item->progressText =
-      Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26, TextAnchor::MiddleRight, kMuted);
-  item->rewardText =
-      Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter, kGold, true);
-  item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
-  item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>(true);
-  row->gameObject()->MarkAsTemplate();
-  row->gameObject()->SetActive(false);
+  AchievementsList list = BuildAchievementsList(scene, root->transform(), [m] { m->ShowAchievementUI(false); });
 
   auto* ui = root->AddComponent<AchievementsUI>();
-  ui->container = content->gameObject();
-  ui->itemPrefeb = row->gameObject();
-  ui->scrollRect = scroll;
-  ui->redDot = dot->gameObject();
+  ui->container = list.content;
+  ui->itemPrefeb = list.rowTemplate;
+  ui->scrollRect = list.scroll;
+  ui->redDot = list.redDot;
   ui->reward = reward;
 
   // The button that opens the panel; the manager's red marker sits on its corner

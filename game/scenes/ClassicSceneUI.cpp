@@ -22,11 +22,9 @@
 namespace GameScenes {
 
 using namespace SceneKit;
+using namespace SceneKit::Palette;
 
 namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.92f);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
 
 // A result screen: the match's and the career's figures, a new-best mark and
 // the restart control. The simplified one shows fewer lines; both set every label.

@@ -2,33 +2,22 @@
 // (claimable first, then locked), opened from the main menu. A claim here
 // pays 50 diamonds, the classic variant's coins.
 #include "game/controllers/AchievementRules.h"
+#include "game/scenes/AchievementsList.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneKit.h"
-#include "game/ui/AchievementItem.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/FloatingText.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace GameScenes {
 
 using namespace SceneKit;
-
-namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.95f);
-const Color kRow = Color::Hex(0x2B3D63);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
-const Color kMuted = Color::Hex(0xC8D2E6);
-}  // namespace
+using namespace SceneKit::Palette;
 
 void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu) {
   scene.CreateGameObject("AchievementRules")->AddComponent<AchievementRules>();
@@ -38,46 +27,10 @@ void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu) {
   root->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
   Ref<GameObject> panel(root);
 
-  Image* box = Panel(scene, "Box", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1800}, kPanel, 40);
-  Transform* b = box->transform();
-  Label(scene, "Title", b, {0.5f, 1}, {0, -80}, {760, 110}, Localization::Get("Achievements"), 76,
-        TextAnchor::MiddleCenter, kGold, true);
-  MakeButton(scene, "Close", b, {1, 1}, {-80, -80}, {100, 100}, "X", Color::Hex(0xFF6B6B), [panel] {
+  AchievementsList list = BuildAchievementsList(scene, root->transform(), [panel] {
     if (GameObject* go = panel.get()) go->SetActive(false);
   });
-  Image* dot = Panel(scene, "RedDot", b, {0.5f, 1}, {300, -50}, {30, 30}, Color::Hex(0xFF3B30), 15);
-  dot->raycastTarget = false;
-  dot->gameObject()->SetActive(false);
-
-  RectTransform* viewport = Widget(scene, "Viewport", b, {0.5f, 0.5f}, {0, -60}, {940, 1580});
-  RectTransform* content = Widget(scene, "Content", viewport->transform(), {0.5f, 1}, {0, 0}, {940, 1580});
-  content->pivot = {0.5f, 1};
-  auto* layout = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-  layout->spacing = 8;
-  layout->childAlignment = TextAnchor::UpperCenter;
-  layout->childForceExpandWidth = false;
-  layout->childForceExpandHeight = false;
-  content->gameObject()->AddComponent<ContentSizeFitter>();
-  auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
-  scroll->content = content;
-  scroll->viewport = viewport;
-
-  // Row template: description, progress bar and count, reward, claim button.
-  Image* row = Panel(scene, "AchievementRow", b, {0.5f, 0.5f}, {0, 0}, {940, 68}, kRow, 18);
-  Transform* r = row->transform();
-  auto* item = row->gameObject()->AddComponent<AchievementItem>();
-  item->desc =
-      Label(scene, "Desc", r, {0, 0.5f}, {320, 10}, {600, 44}, "", 27, TextAnchor::MiddleLeft, Color::White(), true);
-  item->desc->wrap = false;
-  item->slider = MakeSlider(scene, "Progress", r, {0, 0.5f}, {220, -20}, {400, 14}, Color::Hex(0x16213A), kGold);
-  item->progressText =
-      Label(scene, "Count", r, {0, 0.5f}, {510, -16}, {160, 36}, "0/0", 26, TextAnchor::MiddleRight, kMuted);
-  item->rewardText =
-      Label(scene, "Reward", r, {1, 0.5f}, {-260, 0}, {110, 50}, "x50", 32, TextAnchor::MiddleCenter, kGold, true);
-  item->button = MakeButton(scene, "ClaimButton", r, {1, 0.5f}, {-105, 0}, {180, 54}, "", kAccent, nullptr);
-  item->buttonText = item->button->gameObject()->GetComponentInChildren<Text>(true);
-  row->gameObject()->MarkAsTemplate();
-  row->gameObject()->SetActive(false);
+  Transform* b = list.box;
 
   // The rising reward, drawn over the list.
   Text* rising = Label(scene, "FloatingText", b, {0.5f, 0.5f}, {0, 0}, {700, 100}, "+50", 80, TextAnchor::MiddleCenter,
@@ -86,10 +39,10 @@ void BuildLevelAchievements(Scene& scene, Transform* canvas, Transform* menu) {
   reward->text = rising;
 
   auto* ui = root->AddComponent<AchievementsUI>();
-  ui->container = content->gameObject();
-  ui->itemPrefeb = row->gameObject();
-  ui->scrollRect = scroll;
-  ui->redDot = dot->gameObject();
+  ui->container = list.content;
+  ui->itemPrefeb = list.rowTemplate;
+  ui->scrollRect = list.scroll;
+  ui->redDot = list.redDot;
   ui->reward = reward;
 
   Button* open = MakeButton(scene, "AchievementsButton", menu, {0, 0}, {175, 545}, {290, 110},

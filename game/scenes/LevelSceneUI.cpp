@@ -31,11 +31,9 @@
 namespace GameScenes {
 
 using namespace SceneKit;
+using namespace SceneKit::Palette;
 
 namespace {
-const Color kPanel = Color::Hex(0x1B2A4A, 0.92f);
-const Color kAccent = Color::Hex(0xF2994A);
-const Color kGold = Color::Hex(0xFFD54A);
 const Color kGreen = Color::Hex(0x4CD964);
 const Color kRed = Color::Hex(0xFF3B30);
 const Color kVideo = Color::Hex(0x9B51E0);

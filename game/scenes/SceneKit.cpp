@@ -1,5 +1,8 @@
 #include "game/scenes/SceneKit.h"
 
+#include <map>
+#include <tuple>
+
 #include "game/content/ShooterAnimator.h"
 #include "game/content/SynthClips.h"
 #include "game/controllers/CameraController.h"
@@ -261,12 +264,11 @@ GameObject* BallTemplate(Scene& scene) {
   {
     MeshBuilder b;
     b.Add(*sphere, Matrix4x4(1.0f), Color::Hex(0xE0702A));
-    // Seams: thin dark rings.
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), Matrix4x4(1.0f), Color::Hex(0x2A1608));
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
-          Color::Hex(0x2A1608));
-    b.Add(*MeshBuilder::Torus(0.121f, 0.004f, 28, 4), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)),
-          Color::Hex(0x2A1608));
+    // Seams: thin dark rings, one ring turned three ways.
+    auto seam = MeshBuilder::Torus(0.121f, 0.004f, 28, 4);
+    b.Add(*seam, Matrix4x4(1.0f), Color::Hex(0x2A1608));
+    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x2A1608));
+    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)), Color::Hex(0x2A1608));
     auto* r = ball->AddComponent<MeshRenderer>();
     r->mesh = b.Build("Ball");
     r->sharedMaterial = Lit(Color::White(), 0.35f);
@@ -300,9 +302,9 @@ GameObject* BallTemplate(Scene& scene) {
   {
     MeshBuilder b;
     b.Add(*MeshBuilder::Sphere(0.1225f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xF4F4F4));
-    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), Matrix4x4(1.0f), Color::Hex(0xD7263D));
-    b.Add(*MeshBuilder::Torus(0.1225f, 0.03f, 28, 6), glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)),
-          Color::Hex(0x1B4F9C));
+    auto band = MeshBuilder::Torus(0.1225f, 0.03f, 28, 6);
+    b.Add(*band, Matrix4x4(1.0f), Color::Hex(0xD7263D));
+    b.Add(*band, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x1B4F9C));
     auto* r = skin->AddComponent<MeshRenderer>();
     r->mesh = b.Build("MoneySkin");
     r->sharedMaterial = Lit(Color::White(), 0.4f);
@@ -311,6 +313,21 @@ GameObject* BallTemplate(Scene& scene) {
   ball->AddComponent<BasketBall>()->ballSkin = skin;
   return ball;
 }
+
+namespace {
+// A body part's mesh: every character has the same rig, so its parts (and the
+// left and right of a pair) are built once and shared while any is alive.
+std::shared_ptr<Mesh> BodyPartMesh(bool head, float r, float len) {
+  static std::map<std::tuple<bool, float, float>, std::weak_ptr<Mesh>> made;
+  auto& slot = made[{head, r, len}];
+  if (auto mesh = slot.lock()) return mesh;
+  std::shared_ptr<Mesh> solid =
+      head ? MeshBuilder::Sphere(r * 1.15f, 12, 8) : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
+  std::shared_ptr<Mesh> mesh = MeshBuilder::Flat(*solid);
+  slot = mesh;
+  return mesh;
+}
+}  // namespace
 
 Character BuildCharacter(Scene& scene, const std::string& name, Transform* parent, const Color& shirt,
                          const Color& shorts, float jumpTimer) {
@@ -329,14 +346,12 @@ Character BuildCharacter(Scene& scene, const std::string& name, Transform* paren
     Color color = skin;
     if (j == Joint::Hips || j == Joint::LeftUpperLeg || j == Joint::RightUpperLeg) color = shorts;
     if (j == Joint::Spine || j == Joint::Chest || j == Joint::LeftUpperArm || j == Joint::RightUpperArm) color = shirt;
-    std::shared_ptr<Mesh> mesh = j == Joint::Head ? MeshBuilder::Sphere(r * 1.15f, 12, 8)
-                                                  : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
     // The capsule runs along y; turn it onto the bone and centre it on the bone's middle.
     Quaternion along = Vec3::SqrMagnitude(seg) > 1e-8f ? Quat::FromToRotation(Vec3::up, seg) : Quat::identity;
     GameObject* part = Node(scene, std::string(HumanoidRig::JointName(j)) + "Mesh", bone, seg * 0.5f);
     part->transform()->set_localRotation(along);
     auto* mr = part->AddComponent<MeshRenderer>();
-    mr->mesh = MeshBuilder::Flat(*mesh);
+    mr->mesh = BodyPartMesh(j == Joint::Head, r, len);
     mr->sharedMaterial = Lit(color, 0.2f);
     if (j == Joint::RightHand) c.rightHand = bone;
   }

@@ -27,6 +27,16 @@ enum class TextAnchor;
 // buttons, the ball template and the characters.
 namespace SceneKit {
 
+// The interface's colours, shared by both variants' screens.
+namespace Palette {
+inline constexpr Color kPanel = Color::Hex(0x1B2A4A, 0.92f);      // screens and result panels
+inline constexpr Color kListPanel = Color::Hex(0x1B2A4A, 0.95f);  // the leaderboard and achievements lists
+inline constexpr Color kRow = Color::Hex(0x2B3D63);
+inline constexpr Color kAccent = Color::Hex(0xF2994A);
+inline constexpr Color kGold = Color::Hex(0xFFD54A);
+inline constexpr Color kMuted = Color::Hex(0xC8D2E6);
+}  // namespace Palette
+
 std::shared_ptr<Material> Lit(const Color& c, float gloss = 0.3f);
 
 GameObject* Node(Scene& scene, const std::string& name, Transform* parent = nullptr,

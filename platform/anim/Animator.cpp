@@ -16,11 +16,15 @@ std::vector<Animator*>& Live() {
 }
 
 void StepAll() {
-  std::vector<Ref<Animator>> snapshot(Live().begin(), Live().end());
+  // A copy: an animator's events may make or destroy animators. Kept between
+  // frames so that the copy costs no allocation.
+  static std::vector<Ref<Animator>> snapshot;
+  snapshot.assign(Live().begin(), Live().end());
   float dt = Time::deltaTime();
   for (auto& a : snapshot)
     if (Animator* animator = a.get())
       if (!animator->isDestroying() && animator->isActiveAndEnabled()) animator->Advance(dt);
+  snapshot.clear();
 }
 
 void EnsureHook() {

@@ -1,5 +1,7 @@
 #include "platform/anim/HumanoidRig.h"
 
+#include <array>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -72,13 +74,32 @@ float HumanoidRig::BoneRadius(Joint j) const {
 }
 
 void HumanoidRig::Apply(const Pose& pose) {
+  // Each changed bone is written quietly, then every changed subtree is
+  // marked moved once: a bone under another changed bone needs no mark of its own.
+  std::array<Transform*, kJointCount> changed{};
   for (std::size_t i = 0; i < kJointCount; ++i) {
     Transform* t = bones_[i].get();
     if (!t) continue;
-    if (t->localRotation() != pose.rotations[i]) t->set_localRotation(pose.rotations[i]);
+    if (t->localRotation() != pose.rotations[i]) {
+      t->SetLocalRotationQuietly(pose.rotations[i]);
+      changed[i] = t;
+    }
   }
   if (Transform* hips = bones_[0].get()) {
     Vector3 p = rest_[0] + pose.hipsOffset;
-    if (hips->localPosition() != p) hips->set_localPosition(p);
+    if (hips->localPosition() != p) {
+      hips->SetLocalPositionQuietly(p);
+      changed[0] = hips;
+    }
+  }
+  for (std::size_t i = 0; i < kJointCount; ++i) {
+    Transform* t = changed[i];
+    if (!t) continue;
+    bool covered = false;
+    for (Joint up = kSpecs[i].parent; up != Joint::Count && !covered; up = kSpecs[JointIndex(up)].parent) {
+      Transform* above = changed[JointIndex(up)];
+      covered = above && t->IsChildOf(above);
+    }
+    if (!covered) t->MarkMoved();
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/app/StartPreload.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Window.h"
 #include "platform/replay/ReplayHooks.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/WindowKeys.h"
 
 namespace {
@@ -25,6 +27,8 @@ float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(
 
 int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   bool screenshot = !o.screenshotPath.empty();
+  // The first frame's text is ready by the time the window and GL are.
+  Font::RenderCommonInBackground();
   Window window;
   window.onFocus = [](bool hasFocus) { ReplayHooks::Focus(hasFocus); };
   window.onScroll = [](float pixels) { ReplayHooks::Scroll(pixels); };
@@ -49,6 +53,7 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
     Log::Info("Software rasteriser: drawing the 3D view at " + std::to_string(static_cast<int>(scale * 100.0f + 0.5f)) +
               "% of the window's size");
   if (o.audio && !screenshot) AudioDevice::Open();
+  StartPreload::Finish();
   // A screenshot run draws only the frame it keeps.
   int shotFrame =
       screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f)))
@@ -98,7 +103,10 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   }
   Engine::Quit();
   Renderer::set_drawing(true);
-  AudioDevice::Close();
+  if (o.lastWindow)
+    AudioDevice::CloseForExit();
+  else
+    AudioDevice::Close();
   window.Close();
   return rc;
 }

@@ -16,6 +16,9 @@ struct WindowOptions {
   int maxFrames = -1;          // stop after this many frames (< 0: no limit)
   bool vsync = true;
   bool audio = true;  // open the sound device (dummy driver when none)
+  // The process ends after this window: the sound device is left to the exit
+  // (AudioDevice::CloseForExit) rather than closed.
+  bool lastWindow = false;
   // Size of the 3D pass against the window's: < 0 picks it, full size on a
   // GPU and for screenshots, half on a software rasteriser so that a frame
   // stays near 60 per second without a GPU.

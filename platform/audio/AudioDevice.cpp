@@ -16,6 +16,7 @@
 namespace {
 struct State {
   bool open = false;
+  bool paused = false;  // left open by CloseForExit
   int generation = 0;
   std::string driver;
   float volume = 1.0f;
@@ -44,11 +45,21 @@ bool TryOpen() {
   }
   return true;
 }
+
+// Really closes a device CloseForExit left paused.
+void FinishClosing() {
+  auto& s = S();
+  if (!s.paused) return;
+  s.paused = false;
+  MixerLibrary::Get()->CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 }  // namespace
 
 bool AudioDevice::Open() {
   auto& s = S();
   if (s.open) return true;
+  FinishClosing();
   // The sound libraries report a missing card on standard error, a line per
   // probe: keep them off the terminal and in the log.
   StderrCapture capture;
@@ -85,13 +96,30 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
   auto& s = S();
-  if (!s.open) return;
+  if (!s.open) {
+    FinishClosing();
+    return;
+  }
   const MixerLibrary* mix = MixerLibrary::Get();
   mix->HaltChannel(-1);
   for (AudioClip* c : s.clips) c->ReleaseChunk();
   mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.open = false;
+  s.driver.clear();
+}
+
+void AudioDevice::CloseForExit() {
+  auto& s = S();
+  if (!s.open) return;
+  const MixerLibrary* mix = MixerLibrary::Get();
+  mix->HaltChannel(-1);
+  mix->SetPostMix(nullptr, nullptr);
+  // Returns once a mix under way is done; no mix runs after it.
+  SDL_PauseAudio(1);
+  for (AudioClip* c : s.clips) c->ReleaseChunk();
+  s.open = false;
+  s.paused = true;
   s.driver.clear();
 }
 

@@ -11,6 +11,11 @@ class AudioDevice {
  public:
   static bool Open();
   static void Close();
+  // For the end of the process: every sound stops and the device is paused,
+  // not closed. Closing waits for SDL's audio thread, about three buffers
+  // (some 60 ms), at each exit; the exit ends that thread anyway. isOpen() is
+  // false after it, and a later Open() closes the device properly first.
+  static void CloseForExit();
   static bool isOpen();
   // Counts the openings, so that a source can tell its channel is from an older one.
   static int generation();

@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -23,11 +25,30 @@ Engine::HookId& LastHook() {
   static Engine::HookId id = 0;
   return id;
 }
+// Each stage's hooks in order, gathered once after every change of the list.
+// A run holds its own reference, so hooks added or removed while it runs
+// take effect from the next run of the stage, as with a copy.
+using StageHooks = std::shared_ptr<const std::vector<Engine::Hook>>;
+constexpr std::size_t kStages = static_cast<std::size_t>(Engine::Stage::SceneUnload) + 1;
+std::array<StageHooks, kStages>& StageCache() {
+  static std::array<StageHooks, kStages> cache;
+  return cache;
+}
+void ForgetStageHooks() {
+  for (auto& c : StageCache()) c.reset();
+}
 void RunHooks(Engine::Stage stage) {
-  std::vector<Engine::Hook> run;
-  for (auto& h : Hooks())
-    if (h.stage == stage) run.push_back(h.hook);
-  for (auto& h : run) h();
+  const auto index = static_cast<std::size_t>(stage);
+  if (index >= kStages) return;
+  StageHooks& cached = StageCache()[index];
+  if (!cached) {
+    auto list = std::make_shared<std::vector<Engine::Hook>>();
+    for (auto& h : Hooks())
+      if (h.stage == stage) list->push_back(h.hook);
+    cached = std::move(list);
+  }
+  StageHooks run = cached;
+  for (auto& h : *run) h();
 }
 }  // namespace
 
@@ -36,12 +57,14 @@ Engine::HookId Engine::AddHook(Stage stage, Hook hook, int order) {
   auto& hooks = Hooks();
   hooks.push_back({id, stage, order, std::move(hook)});
   std::stable_sort(hooks.begin(), hooks.end(), [](auto& a, auto& b) { return a.order < b.order; });
+  ForgetStageHooks();
   return id;
 }
 
 void Engine::RemoveHook(HookId id) {
   auto& hooks = Hooks();
   hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](auto& h) { return h.id == id; }), hooks.end());
+  ForgetStageHooks();
 }
 
 void Engine::Tick(float unscaledDelta) {

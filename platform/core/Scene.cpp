@@ -13,6 +13,11 @@ std::size_t Scene::NextTypeSlot() {
   return next++;
 }
 
+std::uint64_t Scene::NextStructureVersion() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() { Clear(); }

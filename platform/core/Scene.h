@@ -40,8 +40,10 @@ class Scene {
   }
   // Bumped whenever what a search by type could find may have changed
   // (objects made, destroyed, activated, moved, components added or removed).
+  // No two scenes ever share a value, so a cache keyed on it cannot mistake
+  // a new scene for an old one.
   std::uint64_t structureVersion() const { return structureVersion_; }
-  void StructureChanged() { ++structureVersion_; }
+  void StructureChanged() { structureVersion_ = NextStructureVersion(); }
   // A behaviour was switched on: it may be due its Start.
   void BehaviourEnabled() { ++enables_; }
   GameObject* Find(const std::string& name) const;
@@ -98,13 +100,14 @@ class Scene {
     return entry.items;
   }
   static std::size_t NextTypeSlot();
+  static std::uint64_t NextStructureVersion();
   struct CacheEntry {
     std::uint64_t version = 0;
     bool valid = false;
     std::vector<void*> items;
   };
   mutable std::vector<CacheEntry> cache_;  // by type slot
-  std::uint64_t structureVersion_ = 1;
+  std::uint64_t structureVersion_ = NextStructureVersion();
 
   std::string name_;
   int buildIndex_;

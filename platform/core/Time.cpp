@@ -30,9 +30,15 @@ struct State {
 State& S() { return EngineState::Get<State>(); }
 }  // namespace
 
-float Time::deltaTime() { return S().inFixed ? S().fixedDelta : S().delta; }
+float Time::deltaTime() {
+  const auto& s = S();
+  return s.inFixed ? s.fixedDelta : s.delta;
+}
 float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-float Time::time() { return static_cast<float>(S().inFixed ? S().fixedTime : S().time); }
+float Time::time() {
+  const auto& s = S();
+  return static_cast<float>(s.inFixed ? s.fixedTime : s.time);
+}
 float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
 float Time::timeScale() { return S().timeScale; }
 void Time::set_timeScale(float scale) { S().timeScale = std::max(0.0f, scale); }

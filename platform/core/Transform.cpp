@@ -29,7 +29,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (inverseVersion_ == version_ && inverseParent_ == parent_) return inverseWorld_;
+  inverseWorld_ = glm::inverse(localToWorldMatrix());
+  inverseVersion_ = version_;
+  inverseParent_ = parent_;
+  return inverseWorld_;
+}
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -39,7 +45,12 @@ void Transform::set_position(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (rotationVersion_ == version_ && rotationParent_ == parent_) return worldRotation_;
+  worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  rotationVersion_ = version_;
+  rotationParent_ = parent_;
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& q) {
@@ -48,8 +59,10 @@ void Transform::set_rotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  set_position(p);
-  set_rotation(q);
+  // Both local values depend only on the parent's pose, so one touch will do.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = parent_ ? glm::normalize(Quat::Inverse(parent_->rotation()) * q) : glm::normalize(q);
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

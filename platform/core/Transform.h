@@ -27,6 +27,13 @@ class Transform : public ComponentT<Transform, Component> {
     localScale_ = s;
     Touch();
   }
+  // For code that sets many transforms of one tree at once: the quiet setters
+  // change the local pose only, and MarkMoved then tells this transform and
+  // everything below it that they moved. Until it is called the world pose
+  // reads stale.
+  void SetLocalPositionQuietly(const Vector3& p) { localPosition_ = p; }
+  void SetLocalRotationQuietly(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void MarkMoved() { Touch(); }
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
   void set_localEulerAngles(const Vector3& e) { set_localRotation(Quat::Euler(e)); }
 
@@ -95,4 +102,11 @@ class Transform : public ComponentT<Transform, Component> {
   mutable Matrix4x4 world_{1.0f};
   mutable unsigned long worldVersion_ = ~0ul;
   mutable const Transform* worldParent_ = nullptr;
+  // The world rotation and the inverse world matrix, kept the same way.
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable unsigned long rotationVersion_ = ~0ul;
+  mutable const Transform* rotationParent_ = nullptr;
+  mutable Matrix4x4 inverseWorld_{1.0f};
+  mutable unsigned long inverseVersion_ = ~0ul;
+  mutable const Transform* inverseParent_ = nullptr;
 };

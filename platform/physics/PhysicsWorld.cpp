@@ -61,10 +61,23 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and as many pair
+// algorithms, cleared when a world is made (once a scene). A court never has
+// more than a few hundred pairs at once; past the pool Bullet allocates each
+// one by itself, with the same result.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+}  // namespace
+
 // The Bullet objects of the rigid world.
 class RigidBackend {
  public:
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -74,7 +87,7 @@ class RigidBackend {
 // The nets' world: soft bodies and kinematic stand-ins for the balls.
 class ClothBackend {
  public:
-  btSoftBodyRigidBodyCollisionConfiguration config;
+  btSoftBodyRigidBodyCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

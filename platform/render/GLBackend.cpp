@@ -13,7 +13,9 @@
 #include "platform/render/GpuResources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkyClouds.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -171,8 +173,8 @@ void GLBackend::Shutdown() {
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
-  unsigned renderbuffers[] = {sceneColor_, sceneDepth_};
-  if (sceneColor_) gl::DeleteRenderbuffers(2, renderbuffers);
+  if (sceneColor_) gl::DeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) gl::DeleteRenderbuffers(1, &sceneDepth_);
   softDisc_.reset();
   // Meshes and textures that outlive the context forget their GL names.
   gl::Unload();
@@ -252,6 +254,7 @@ void GLBackend::Locate(Program& p) {
   p.rotation = u("uRotation");
   p.exposure = u("uExposure");
   p.clouds = u("uClouds");
+  p.cloudScale = u("uCloudScale");
   p.screen = u("uScreen");
   gl::UseProgram(p.id);
   if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
@@ -327,7 +330,7 @@ void GLBackend::Bind(const Texture* t, int unit) {
   gl::TexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, r8 ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, tex->pixels().data());
   bool mips = tex->mipmaps && !r8;
-  if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
+  if (mips) Mipmaps::UploadBelow(tex->pixels().data(), tex->width(), tex->height());
   GLint minf = tex->linearFilter ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->linearFilter ? GL_LINEAR : GL_NEAREST);
@@ -381,11 +384,9 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   }
   if (scaled) {
     // Up to the window, smoothed; then the UI at full size on top.
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, f.width, f.height);
+    DrawSceneTarget();
   }
   DrawUI(f, c);
   gl::BindVertexArray(0);
@@ -398,16 +399,22 @@ bool GLBackend::EnsureSceneTarget(int width, int height) {
   if (sceneFbo_ && sceneW_ == width && sceneH_ == height) return true;
   if (!sceneFbo_) {
     gl::GenFramebuffers(1, &sceneFbo_);
-    gl::GenRenderbuffers(1, &sceneColor_);
+    gl::GenTextures(1, &sceneColor_);
     gl::GenRenderbuffers(1, &sceneDepth_);
   }
-  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  std::fill(std::begin(bound_), std::end(bound_), 0u);  // the active unit now holds none
   gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
   gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -705,6 +712,8 @@ void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c)
   Uniform(sky_.rotation, m.GetFloat("_Rotation", 0.0f));
   Uniform(sky_.exposure, m.GetFloat("_Exposure", 1.0f));
   Uniform(sky_.clouds, m.GetFloat("_Clouds", 0.5f));
+  Uniform(sky_.cloudScale, 1.0f / SkyClouds::kPeriod);
+  Bind(SkyClouds::Noise().get(), 0);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(emptyVao_);
@@ -744,6 +753,31 @@ void GLBackend::SendImmediate(const CameraFrame& cam) {
   if (v.size() == immSent_.size() && std::memcmp(v.data(), immSent_.data(), bytes) == 0) return;
   Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), bytes, immCapacity_);
   immSent_.swap(v);
+}
+
+// The scaled 3D pass over the whole viewport, filtered, by the unlit program:
+// the same picture as a linear blit, without the software rasteriser's blit
+// shaders, which it compiles on the first frame for tens of milliseconds.
+void GLBackend::DrawSceneTarget() {
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(unlit_.id);
+  Uniform(unlit_.viewProj, Matrix4x4(1.0f));
+  Uniform(unlit_.model, Matrix4x4(1.0f));
+  Uniform(unlit_.color, Color::White());
+  UseUnit(0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  bound_[0] = sceneColor_;
+  const ImmediateVertex quad[4] = {{{-1, -1, 0}, {0, 0}, 0xFFFFFFFFu},
+                                   {{1, -1, 0}, {1, 0}, 0xFFFFFFFFu},
+                                   {{-1, 1, 0}, {0, 1}, 0xFFFFFFFFu},
+                                   {{1, 1, 0}, {1, 1}, 0xFFFFFFFFu}};
+  gl::BindVertexArray(immVao_);
+  Stream(GL_ARRAY_BUFFER, immVbo_, quad, sizeof(quad), immCapacity_);
+  immSent_.clear();  // the buffer no longer holds the cameras' quads
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl::Enable(GL_DEPTH_TEST);
 }
 
 void GLBackend::DrawImmediate(std::size_t firstQuad, std::size_t quads, const CameraFrame& cam, const Texture* tex,

@@ -46,7 +46,7 @@ class GLBackend {
     int ambientSky = -1, ambientGround = -1, camPos = -1, gloss = -1, shadowStrength = -1, shadowTexel = -1;
     int fog = -1, fogColor = -1;
     int invViewProj = -1, skyTint = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1;
-    int rotation = -1, exposure = -1, clouds = -1, screen = -1;
+    int rotation = -1, exposure = -1, clouds = -1, cloudScale = -1, screen = -1;
     int tex1 = -1, tex2 = -1, tex3 = -1;
   };
   bool Build(Program& p, const char* vs, const char* fs, const char* name);
@@ -101,6 +101,7 @@ class GLBackend {
   std::vector<std::uint64_t> shadowSignature_, shadowSignatureScratch_;
   std::size_t shadowVertCapacity_ = 0, shadowIdxCapacity_ = 0;
   bool EnsureSceneTarget(int width, int height);
+  void DrawSceneTarget();
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   float renderScale_ = 1.0f;

@@ -48,37 +48,41 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+// Straight-line code: a software rasteriser runs both sides of any branch
+// that differs between neighbouring pixels, so selections are made by step.
 float ShadowFactor() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Four filtered taps: a soft edge about three texels wide.
   float t = uShadowTexel * 1.2;
   float s = texture(uShadowMap, p + vec3(t, t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, t, 0.0));
   s += texture(uShadowMap, p + vec3(t, -t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, -t, 0.0));
-  return s * 0.25;
+  // Outside the map's box nothing is shadowed.
+  vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
+  return mix(1.0, s * 0.25, inside.x * inside.y * (1.0 - step(1.0, p.z)));
 }
 
 void main() {
   // A gloss below 0 marks merged meshes: each vertex's alpha is its gloss.
-  bool merged = uGloss < 0.0;
-  float gloss = merged ? vColor.a : uGloss;
-  vec4 base = uColor * texture(uTex, vUV) * vec4(vColor.rgb, merged ? 1.0 : vColor.a);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vWorld);
+  float merged = step(uGloss, -0.5);
+  float gloss = mix(uGloss, vColor.a, merged);
+  vec4 base = uColor * texture(uTex, vUV) * vec4(vColor.rgb, mix(vColor.a, 1.0, merged));
+  vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+  vec3 toCam = uCamPos - vWorld;
+  float camDistance = length(toCam);
+  vec3 v = toCam / camDistance;
   float ndl = max(dot(n, uToLight), 0.0);
   float lit = mix(1.0, ShadowFactor(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v + uToLight);
   float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * ndl;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.12;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit + ambient * rim;
-  if (uFog.x > 0.0) {
-    float f = 1.0 - exp(-uFog.x * length(uCamPos - vWorld));
-    c = mix(c, uFogColor, clamp(f, 0.0, 1.0));
-  }
+  // No fog at a density of 0: the factor is then 0.
+  float f = 1.0 - exp(-uFog.x * camDistance);
+  c = mix(c, uFogColor, clamp(f, 0.0, 1.0));
   fragColor = vec4(c, base.a);
 }
 )"};
@@ -95,53 +99,61 @@ void main() { fragColor = vec4(1.0); }
 )"};
 
 const ShaderSource kSky = {R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform float uRotation;
+out vec3 vDir;
+out vec2 vCloudDir;
 void main() {
   // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view ray is linear across the screen (w is the same at every corner),
+  // so it is found here once a corner rather than once a pixel.
+  vec4 r = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = r.xyz / r.w;
+  // Its horizontal part turned by the sky's rotation, for the clouds.
+  float a = radians(uRotation);
+  vCloudDir = vec2(cos(a) * vDir.x - sin(a) * vDir.z, sin(a) * vDir.x + cos(a) * vDir.z);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
                            R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
+in vec2 vCloudDir;
 uniform vec3 uSkyTint;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uRotation;
 uniform float uExposure;
 uniform float uClouds;
+uniform float uCloudScale;
+uniform sampler2D uTex;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
-
+// Straight-line code: a software rasteriser shades both sides of a branch that
+// differs between neighbouring pixels, and the cloud texture needs its
+// derivatives everywhere.
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(p.xyz / p.w);
+  float len = length(vDir);
+  vec3 d = vDir / len;
   float y = d.y;
-  vec3 c;
-  if (y >= 0.0) {
-    c = mix(uHorizon, uSkyTint, pow(y, 0.55));
-    // Clouds on a plane above, turned by the sky's rotation.
-    float a = radians(uRotation);
-    vec2 q = vec2(cos(a) * d.x - sin(a) * d.z, sin(a) * d.x + cos(a) * d.z) / (y + 0.12);
-    float n = Noise(q * 1.3) * 0.55 + Noise(q * 2.9 + 7.0) * 0.3 + Noise(q * 6.1 + 3.0) * 0.15;
-    float cloud = smoothstep(0.45, 0.75, n) * uClouds * smoothstep(0.0, 0.25, y);
-    c = mix(c, vec3(1.0), cloud * 0.85);
-  } else {
-    c = mix(uHorizon, uGround, pow(min(-y * 3.0, 1.0), 0.5));
-  }
+  float up = max(y, 0.0);
+  vec3 sky = mix(uHorizon, uSkyTint, pow(up, 0.55));
+  // Clouds on a plane above: three octaves of noise, baked into a texture
+  // that wraps every uCloudScale units of the plane.
+  vec2 q = vCloudDir / (len * (up + 0.12));
+  float n = texture(uTex, q * uCloudScale).r;
+  float cloud = smoothstep(0.45, 0.75, n) * uClouds * smoothstep(0.0, 0.25, y);
+  sky = mix(sky, vec3(1.0), cloud * 0.85);
+  vec3 ground = mix(uHorizon, uGround, sqrt(min(max(-y, 0.0) * 3.0, 1.0)));
+  vec3 c = mix(ground, sky, step(0.0, y));
   float s = max(dot(d, uToSun), 0.0);
-  c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.18);
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  // The disc: s^900, which near s = 1 (the only place it is not 0) is
+  // exp(-900 (1 - s)) to within a percent, one exponential instead of two.
+  float disc = exp2(-1298.4 * (1.0 - s));
+  c += uSunColor * (disc * 4.0 + s4 * s4 * s4 * 0.18);
   fragColor = vec4(c * uExposure, 1.0);
 }
 )"};
@@ -202,32 +214,30 @@ uniform sampler2D uTex1;
 uniform sampler2D uTex2;
 uniform sampler2D uTex3;
 out vec4 fragColor;
-// The quad's texture slot is the same over the whole quad, so each branch
-// runs for whole quads and the derivatives stay defined.
-vec4 Sample(float slot, vec2 uv) {
-  if (slot < 0.5) return texture(uTex, uv);
-  if (slot < 1.5) return texture(uTex1, uv);
-  if (slot < 2.5) return texture(uTex2, uv);
-  return texture(uTex3, uv);
-}
+// Straight-line code: a software rasteriser runs both sides of a branch that
+// differs between neighbouring pixels, so every slot is read and the quad's
+// own (the same over the whole quad) is picked, and each mode's effect is
+// applied with a weight of 0 or 1.
 void main() {
   float slot = floor((vParams.y + 0.5) / 4.0);
   float mode = vParams.y - 4.0 * slot;
   float r = vParams.x;
+  vec4 t0 = texture(uTex, vUV);
+  vec4 t1 = texture(uTex1, vUV);
+  vec4 t2 = texture(uTex2, vUV);
+  vec4 t3 = texture(uTex3, vUV);
+  vec4 t = slot < 0.5 ? t0 : (slot < 1.5 ? t1 : (slot < 2.5 ? t2 : t3));
+  float glyph = step(0.5, mode) * step(mode, 1.5);
+  float image = step(1.5, mode);
   vec4 c = vColor;
-  if (mode > 0.5 && mode < 1.5) {
-    // Glyph: a distance field, 0.5 on the outline.
-    float d = Sample(slot, vUV).r;
-    float w = max(fwidth(d) * 0.75, 0.01);
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-  } else {
-    if (mode > 1.5) c *= Sample(slot, vUV);
-    if (r > 0.0) {
-      vec2 q = abs(vLocal) - vHalf + vec2(r);
-      float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-      c.a *= clamp(0.5 - dist, 0.0, 1.0);
-    }
-  }
+  // Glyph: a distance field, 0.5 on the outline.
+  float w = max(fwidth(t.r) * 0.75, 0.01);
+  c.a *= mix(1.0, smoothstep(0.5 - w, 0.5 + w, t.r), glyph);
+  c *= mix(vec4(1.0), t, image);
+  // Rounded corners of radius r (not for glyphs).
+  vec2 q = abs(vLocal) - vHalf + vec2(r);
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  c.a *= mix(1.0, clamp(0.5 - dist, 0.0, 1.0), step(1e-6, r) * (1.0 - glyph));
   if (c.a <= 0.002) discard;
   fragColor = c;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <utility>
 
 #include <stb_truetype.h>
 
@@ -72,17 +74,63 @@ float Font::LineHeight(float size) const {
   return loaded() ? static_cast<float>(ascent_ - descent_ + lineGap_) * emScale_ * size : size * 1.2f;
 }
 
+const Font::Metrics& Font::MetricsOf(std::uint32_t cp) {
+  auto it = metrics_.find(cp);
+  if (it != metrics_.end()) return it->second;
+  Metrics m{0, kBaseSize * 0.5f};
+  if (loaded()) {
+    m.index = stbtt_FindGlyphIndex(Info(info_), static_cast<int>(cp));
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(Info(info_), m.index, &adv, &lsb);
+    m.advance = static_cast<float>(adv) * baseScale_;
+  }
+  return metrics_.emplace(cp, m).first->second;
+}
+
 float Font::Advance(std::uint32_t cp, float size, std::uint32_t next) {
   if (!loaded()) return size * 0.5f;
-  const Glyph& g = GetGlyph(cp);
-  float adv = g.advance / kBaseSize * size;
+  const Metrics& m = MetricsOf(cp);
+  float adv = m.advance / kBaseSize * size;
   if (next) {
-    auto a = glyphIndex_.find(cp);
-    int ia = a != glyphIndex_.end() ? a->second : stbtt_FindGlyphIndex(Info(info_), static_cast<int>(cp));
     int ib = stbtt_FindGlyphIndex(Info(info_), static_cast<int>(next));
-    adv += static_cast<float>(stbtt_GetGlyphKernAdvance(Info(info_), ia, ib)) * emScale_ * size;
+    adv += static_cast<float>(stbtt_GetGlyphKernAdvance(Info(info_), m.index, ib)) * emScale_ * size;
   }
   return adv;
+}
+
+Font::Field Font::Render(const void* info, float scale, int index) {
+  Field f;
+  unsigned char* sdf = stbtt_GetGlyphSDF(static_cast<const stbtt_fontinfo*>(info), scale, index, kPadding, 128,
+                                         128.0f / kPadding, &f.w, &f.h, &f.xoff, &f.yoff);
+  if (sdf && f.w > 0 && f.h > 0) f.pixels.assign(sdf, sdf + static_cast<std::size_t>(f.w) * f.h);
+  if (sdf) stbtt_FreeSDF(sdf, nullptr);
+  return f;
+}
+
+void Font::RenderInBackground(std::vector<std::uint32_t> cps) {
+  if (!loaded() || rendering_.valid()) return;
+  std::vector<std::pair<std::uint32_t, int>> todo;
+  for (std::uint32_t cp : cps)
+    if (!glyphs_.count(cp)) todo.emplace_back(cp, MetricsOf(cp).index);
+#ifndef __EMSCRIPTEN__
+  // The thread reads the font (info_ points into data_) and writes only its own result.
+  try {
+    rendering_ = std::async(std::launch::async, [info = info_, scale = baseScale_, todo = std::move(todo)] {
+      Fields out;
+      for (const auto& [cp, index] : todo) out.emplace(cp, Render(info.get(), scale, index));
+      return out;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the glyphs are rendered when drawn.
+  }
+#endif
+}
+
+void Font::RenderCommonInBackground() {
+  std::vector<std::uint32_t> ascii;
+  for (std::uint32_t cp = 32; cp < 127; ++cp) ascii.push_back(cp);
+  Regular().RenderInBackground(ascii);
+  Bold().RenderInBackground(ascii);
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -104,15 +152,18 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
   if (it != glyphs_.end()) return it->second;
   Glyph g{{0, 0, 0, 0}, {0, 0}, {0, 0}, kBaseSize * 0.5f, false};
   if (loaded()) {
-    stbtt_fontinfo* info = Info(info_);
-    int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-    glyphIndex_[cp] = index;
-    int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
-    g.advance = static_cast<float>(adv) * baseScale_;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        stbtt_GetGlyphSDF(info, baseScale_, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+    const Metrics& m = MetricsOf(cp);
+    g.advance = m.advance;
+    if (rendering_.valid()) rendered_ = rendering_.get();
+    Field f;
+    if (auto r = rendered_.find(cp); r != rendered_.end()) {
+      f = std::move(r->second);
+      rendered_.erase(r);
+    } else {
+      f = Render(info_.get(), baseScale_, m.index);
+    }
+    const int w = f.w, h = f.h, xoff = f.xoff, yoff = f.yoff;
+    const unsigned char* sdf = f.pixels.empty() ? nullptr : f.pixels.data();
     int x = 0, y = 0;
     if (sdf && w > 0 && h > 0) {
       if (Pack(w, h, x, y)) {
@@ -134,7 +185,6 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
         Log::Warning("Font atlas is full; further characters are not drawn");
       }
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
   }
   return glyphs_.emplace(cp, g).first->second;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -8,9 +9,9 @@
 #include "platform/math/Math.h"
 #include "platform/render/Texture.h"
 
-// A TrueType font (stb_truetype). Glyphs are rendered on first use as signed
-// distance fields into one atlas, so that one bitmap serves every text size
-// crisply. Metrics work without any GL. A font file that cannot be found or
+// A TrueType font (stb_truetype). Glyphs are rendered on first drawing as
+// signed distance fields into one atlas, so that one bitmap serves every text
+// size crisply; measuring text renders nothing. Metrics work without any GL. A font file that cannot be found or
 // read leaves the font empty: it measures every character as half its size
 // wide and draws nothing.
 class Font {
@@ -37,6 +38,13 @@ class Font {
   float Descent(float size) const;  // below the baseline, positive
   float LineHeight(float size) const;
   const Glyph& GetGlyph(std::uint32_t cp);
+
+  // Renders the distance fields of `cps` on a thread of their own, for
+  // GetGlyph to take when the characters are first drawn (it waits for them
+  // then if they are not ready). The atlas is filled in drawing order as ever.
+  void RenderInBackground(std::vector<std::uint32_t> cps);
+  // Both faces' printable ASCII characters, in the background.
+  static void RenderCommonInBackground();
   Texture& atlas() { return *atlas_; }
   const Texture* atlasTexture() const { return atlas_.get(); }
 
@@ -44,15 +52,31 @@ class Font {
   static constexpr int kPadding = 5;         // distance field spread, pixels
 
  private:
+  struct Metrics {
+    int index;      // glyph index in the font
+    float advance;  // at base size
+  };
+  // A glyph's distance field as stb_truetype renders it.
+  struct Field {
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    std::vector<unsigned char> pixels;
+  };
+  using Fields = std::unordered_map<std::uint32_t, Field>;
+
   bool Pack(int w, int h, int& x, int& y);
+  const Metrics& MetricsOf(std::uint32_t cp);
+  static Field Render(const void* info, float scale, int index);
 
   std::vector<unsigned char> data_;
   std::shared_ptr<void> info_;  // stbtt_fontinfo
   float baseScale_ = 0, emScale_ = 1;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<std::uint32_t, Glyph> glyphs_;
-  std::unordered_map<std::uint32_t, int> glyphIndex_;
+  std::unordered_map<std::uint32_t, Metrics> metrics_;
   std::shared_ptr<Texture> atlas_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   bool atlasFullLogged_ = false;
+  Fields rendered_;  // from RenderInBackground, taken out as drawn
+  // Last: destroyed first, waiting for the thread, which reads the font's data.
+  std::future<Fields> rendering_;
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
@@ -6,6 +9,9 @@
 // Base of the widgets the player presses. Tints its target graphic by state:
 // normal, pressed, disabled (not interactable, or under a group that does not
 // accept input).
+class CanvasGroup;
+class Scene;
+
 class Selectable : public Behaviour, public PointerHandler {
  public:
   struct ColorBlock {
@@ -32,4 +38,13 @@ class Selectable : public Behaviour, public PointerHandler {
 
  private:
   bool pressed_ = false;
+  // The canvas groups on this object and its ancestors, nearest first, each
+  // with its distance up the tree; found again when the scene's structure changes.
+  struct GroupAbove {
+    const CanvasGroup* group;
+    int level;
+  };
+  mutable std::vector<GroupAbove> groups_;
+  mutable const Scene* groupsScene_ = nullptr;
+  mutable std::uint64_t groupsVersion_ = 0;
 };

@@ -42,13 +42,20 @@ Vector3 DollyPath::EvaluatePosition(float pos) const {
 float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
   float max = MaxPosition();
   if (max <= 0.0f) return 0.0f;
+  // The world matrix is read once: every sample below goes through it.
+  const Transform* t = transform();
+  const Matrix4x4 world = t ? t->localToWorldMatrix() : Matrix4x4(1.0f);
+  auto at = [&](float pos) {
+    Vector3 local = LocalAt(pos);
+    return t ? Vector3(world * Vector4(local, 1.0f)) : local;
+  };
   // Coarse samples, then a refinement around the best one.
   const int perSegment = 16;
   int samples = static_cast<int>(max) * perSegment;
   float best = 0.0f, bestD = 1e30f;
   for (int s = 0; s <= samples; ++s) {
     float p = max * static_cast<float>(s) / static_cast<float>(samples);
-    float d = Vec3::SqrMagnitude(EvaluatePosition(p) - worldPoint);
+    float d = Vec3::SqrMagnitude(at(p) - worldPoint);
     if (d < bestD) {
       bestD = d;
       best = p;
@@ -59,7 +66,7 @@ float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
     step *= 0.5f;
     for (float p : {best - step, best + step}) {
       float q = looped ? p : Mathf::Clamp(p, 0.0f, max);
-      float d = Vec3::SqrMagnitude(EvaluatePosition(q) - worldPoint);
+      float d = Vec3::SqrMagnitude(at(q) - worldPoint);
       if (d < bestD) {
         bestD = d;
         best = q;

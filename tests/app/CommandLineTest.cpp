@@ -134,3 +134,19 @@ TEST_F(CommandLineTest, AnUnfinishedHeadlessRunExitsNonZero) {
       RunBackspin({"--headless", "--scene", "Classic", "--autoplay", "perfect", "--data-dir", dir + "/data"}, 120.0);
   EXPECT_EQ(played.exitCode, 0) << played.err;
 }
+
+// A headless game never loads SDL2 (nor the libraries it pulls in): it is
+// opened when a window or the sound device is first wanted. The dynamic
+// loader's own log tells; --version, which names SDL's version, shows the log
+// does see SDL when it is loaded.
+TEST_F(CommandLineTest, AHeadlessGameLoadsNoSDL) {
+  setenv("LD_DEBUG", "libs", 1);
+  BackspinRun played =
+      RunBackspin({"--headless", "--scene", "Classic", "--autoplay", "perfect", "--data-dir", dir + "/data"}, 120.0);
+  BackspinRun version = RunBackspin({"--version"}, 60.0);
+  unsetenv("LD_DEBUG");
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(played.err.find("libSDL2"), std::string::npos) << "SDL2 was loaded by a headless game";
+  EXPECT_NE(played.err.find("libBulletDynamics"), std::string::npos) << "the loader's log was not seen";
+  EXPECT_NE(version.err.find("libSDL2-2.0.so.0"), std::string::npos);
+}

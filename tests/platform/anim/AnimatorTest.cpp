@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidRig.h"
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
@@ -147,4 +148,53 @@ TEST_F(AnimatorFixture, DisabledAnimatorOrInactiveObjectStandsStill) {
   animator->gameObject()->SetActive(true);
   Frames(30);
   EXPECT_NEAR(animator->GetNormalizedTime(), 0.5f, 0.02f);
+}
+
+TEST_F(AnimatorFixture, RigPoseMovesEveryChangedSubtreeOnce) {
+  // Two identical rigs: one posed by Apply, one bone by bone through the transforms.
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B");
+  HumanoidRig* rigA = HumanoidRig::Build(a, 1.8f);
+  HumanoidRig* rigB = HumanoidRig::Build(b, 1.8f);
+  auto* heldA = GameObject::Create("HeldA");
+  heldA->transform()->SetParent(rigA->bone(Joint::RightHand), false);
+  heldA->transform()->set_localPosition({0, -0.1f, 0});
+  auto* heldB = GameObject::Create("HeldB");
+  heldB->transform()->SetParent(rigB->bone(Joint::RightHand), false);
+  heldB->transform()->set_localPosition({0, -0.1f, 0});
+  // Read once so that cached world poses exist and must be noticed as stale.
+  EXPECT_EQ(heldA->transform()->position(), heldB->transform()->position());
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Joint, Vector3>> turns;
+    Vector3 hips;
+    bool armMoves;
+  } cases[] = {
+      // From the rest pose; each case then changes what the one before set.
+      {"a leg turns, the arm stays", {{Joint::LeftUpperLeg, {-30, 0, 0}}}, {}, false},
+      {"a parent and its child both turn", {{Joint::Chest, {20, 0, 0}}, {Joint::RightUpperArm, {0, 0, 40}}}, {}, true},
+      {"the hand turns, the chest and arm go back", {{Joint::RightHand, {0, 30, 0}}}, {}, true},
+      {"the hips move, the hand goes back", {}, {0, -0.1f, 0.05f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pose pose;
+    for (auto& [joint, euler] : c.turns) pose[joint] = Quat::Euler(euler);
+    pose.hipsOffset = c.hips;
+    const auto before = heldA->transform()->version();
+    rigA->Apply(pose);
+    for (std::size_t i = 0; i < kJointCount; ++i)
+      rigB->bone(static_cast<Joint>(i))->set_localRotation(pose.rotations[i]);
+    Transform* hipsB = rigB->bone(Joint::Hips);
+    hipsB->set_localPosition(Vector3(0, 0.95f, 0) + c.hips);
+    for (std::size_t i = 0; i < kJointCount; ++i) {
+      Transform* boneA = rigA->bone(static_cast<Joint>(i));
+      Transform* boneB = rigB->bone(static_cast<Joint>(i));
+      EXPECT_EQ(boneA->position(), boneB->position()) << HumanoidRig::JointName(static_cast<Joint>(i));
+      EXPECT_EQ(boneA->rotation(), boneB->rotation()) << HumanoidRig::JointName(static_cast<Joint>(i));
+    }
+    EXPECT_EQ(heldA->transform()->position(), heldB->transform()->position());
+    EXPECT_EQ(heldA->transform()->version() != before, c.armMoves);
+  }
 }

@@ -89,3 +89,38 @@ TEST(AudioDevice, DiskDriverRecordsWhatWasPlayed) {
   EXPECT_GT(peak, 3000) << "the tone was mixed";
   EXPECT_FALSE(src->isPlaying());
 }
+
+// At the end of a run the device is paused rather than closed (closing waits
+// for SDL's audio thread): nothing sounds or mixes after it, and opening again
+// still works.
+TEST(AudioDevice, CloseForExitSilencesAndAReopenStillWorks) {
+  EngineState::Reset();
+  SceneManager::CreateEmptyScene();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  bool open = AudioDevice::Open();
+  ASSERT_TRUE(open);
+  const int generation = AudioDevice::generation();
+  auto* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
+  src->clip = Tone("hum", 0.5f, 220.0f);
+  src->loop = true;
+  src->Play();
+  for (int i = 0; i < 200 && AudioDevice::mixedFrames() == 0; ++i) SDL_Delay(5);
+  EXPECT_GT(AudioDevice::mixedFrames(), 0);
+  AudioDevice::CloseForExit();
+  EXPECT_FALSE(AudioDevice::isOpen());
+  EXPECT_FALSE(src->isPlaying());
+  const long long mixed = AudioDevice::mixedFrames();
+  SDL_Delay(60);  // more than two buffers
+  EXPECT_EQ(AudioDevice::mixedFrames(), mixed) << "the mixer stopped";
+  src->Play();  // with the device gone, the source only keeps time
+  open = AudioDevice::Open();
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(open);
+  EXPECT_EQ(AudioDevice::generation(), generation + 1);
+  src->Play();
+  for (int i = 0; i < 200 && AudioDevice::mixedFrames() == 0; ++i) SDL_Delay(5);
+  EXPECT_GT(AudioDevice::mixedFrames(), 0);
+  EXPECT_TRUE(src->isPlaying());
+  AudioDevice::Close();
+  EXPECT_FALSE(AudioDevice::isOpen());
+}

@@ -101,6 +101,35 @@ TEST_F(UITest, NestedGroupsCombineAndIgnoreParentGroupsResets) {
   EXPECT_EQ(c.n, 1);
 }
 
+TEST_F(UITest, InteractableFollowsGroupsAddedMovedAndDestroyed) {
+  auto* button = Box("button", {100, 100}, {200, 200})->gameObject()->AddComponent<Button>();
+  auto* locked = Box("locked", {0, 0}, {600, 600}, nullptr, false);
+  locked->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+  EXPECT_TRUE(button->IsInteractable());
+  // A group added on the button's own object counts from the next question on.
+  auto* own = button->gameObject()->AddComponent<CanvasGroup>();
+  own->interactable = false;
+  EXPECT_FALSE(button->IsInteractable());
+  own->interactable = true;
+  EXPECT_TRUE(button->IsInteractable());
+  // Moved under a refusing group, then out again.
+  button->transform()->SetParent(locked->transform(), true);
+  EXPECT_FALSE(button->IsInteractable());
+  own->ignoreParentGroups = true;
+  EXPECT_TRUE(button->IsInteractable());
+  own->ignoreParentGroups = false;
+  button->transform()->SetParent(nullptr, true);
+  EXPECT_TRUE(button->IsInteractable());
+  // A group on its way out no longer counts, nor once it is gone.
+  button->transform()->SetParent(locked->transform(), true);
+  CanvasGroup* lock = locked->gameObject()->GetComponent<CanvasGroup>();
+  Object::Destroy(lock);
+  EXPECT_TRUE(button->IsInteractable());
+  Frame();
+  EXPECT_EQ(locked->gameObject()->GetComponent<CanvasGroup>(), nullptr);
+  EXPECT_TRUE(button->IsInteractable());
+}
+
 TEST_F(UITest, ClickNeedsReleaseOverTheSameButton) {
   auto* a = Box("a", {0, 0}, {200, 200})->gameObject()->AddComponent<Button>();
   auto* b = Box("b", {400, 0}, {200, 200})->gameObject()->AddComponent<Button>();

@@ -97,3 +97,31 @@ TEST(TextLayout, AlignmentPlacesLinesInTheBox) {
   EXPECT_NEAR(right.glyphs[0].pen.x + right.width, 400, 1e-3f);
   EXPECT_GT(right.lines[0].baseline, mid.lines[0].baseline);
 }
+
+// Measuring text renders no glyph; glyphs rendered ahead on another thread are
+// the ones rendering on first drawing makes, at the same places in the atlas.
+TEST(FontTest, MeasuringRendersNothingAndBackgroundGlyphsMatchOnDemandOnes) {
+  Font ahead("DejaVuSans.ttf"), onDemand("DejaVuSans.ttf");
+  ASSERT_TRUE(ahead.loaded());
+  const std::vector<std::uint8_t> blank = onDemand.atlas().pixels();
+  const float advance = onDemand.Advance('W', 40.0f, 'A');
+  EXPECT_GT(advance, 0.0f);
+  EXPECT_EQ(onDemand.atlas().pixels(), blank);
+
+  ahead.RenderInBackground({'g', 'A', ' ', 0xE9});
+  for (std::uint32_t cp : {0x41u, 0x67u, 0x20u, 0x7Au, 0xE9u}) {  // A g space z é
+    SCOPED_TRACE(cp);
+    const Font::Glyph& a = ahead.GetGlyph(cp);
+    const Font::Glyph& b = onDemand.GetGlyph(cp);
+    EXPECT_EQ(a.visible, b.visible);
+    EXPECT_EQ(a.advance, b.advance);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.offset, b.offset);
+    EXPECT_EQ(a.uv.x, b.uv.x);
+    EXPECT_EQ(a.uv.y, b.uv.y);
+  }
+  EXPECT_TRUE(ahead.GetGlyph('A').visible);
+  EXPECT_FALSE(ahead.GetGlyph(' ').visible);
+  EXPECT_EQ(ahead.atlas().pixels(), onDemand.atlas().pixels());
+  EXPECT_EQ(ahead.Advance('W', 40.0f, 'A'), advance);
+}
