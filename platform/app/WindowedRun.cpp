@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/app/StartPreload.h"
@@ -88,6 +90,15 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
       break;
     }
     window.Swap();
+    // For start-up timing from outside (bench/start_time.sh): the wall clock,
+    // comparable with the launcher's own.
+    if (frames == 1 && Log::Verbose()) {
+      const auto since = std::chrono::system_clock::now().time_since_epoch();
+      const long long us = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+      char stamp[48];
+      std::snprintf(stamp, sizeof stamp, "%lld.%06lld", us / 1000000, us % 1000000);
+      Log::Info(std::string("First frame presented (wall clock ") + stamp + " s)");
+    }
     if (afterFrame) afterFrame();
     if (o.maxFrames >= 0 && frames >= o.maxFrames) break;
     // Without vsync (Xvfb cannot set it) hold the target frame rate.
