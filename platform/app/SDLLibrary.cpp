@@ -34,6 +34,7 @@ std::string loadError;
 struct Slot {
   const char* name;
   void* address = nullptr;
+  bool looked = false;  // looked up with the others
   Slot* next;
   explicit Slot(const char* n);
 };
@@ -50,14 +51,19 @@ void* Library() {
       loadError = std::string(BACKSPIN_SDL_LIBRARY " cannot be loaded: ") + (why ? why : "unknown reason");
       return;
     }
-    for (Slot* s = slots; s; s = s->next) s->address = dlsym(library, s->name);
+    for (Slot* s = slots; s; s = s->next) {
+      s->address = dlsym(library, s->name);
+      s->looked = true;
+    }
   });
   return library;
 }
 
 void* Resolved(const Slot& slot) {
-  Library();
-  return slot.address;
+  void* lib = Library();
+  if (slot.looked) return slot.address;
+  // Only a call made while this file's statics were still being set up.
+  return lib ? dlsym(lib, slot.name) : nullptr;
 }
 
 const char* LoadError() {
