@@ -89,6 +89,7 @@ bool SDLLibrary::Loaded() { return library != nullptr; }
 // Start and stop.
 BACKSPIN_SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 BACKSPIN_SDL_FORWARD(void, SDL_QuitSubSystem, (Uint32 flags), (flags), (void)0)
+BACKSPIN_SDL_FORWARD(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0u)
 BACKSPIN_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
 BACKSPIN_SDL_FORWARD(void, SDL_Delay, (Uint32 ms), (ms), (void)0)
 BACKSPIN_SDL_FORWARD(void*, SDL_LoadObject, (const char* file), (file), nullptr)
