@@ -54,8 +54,10 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   if (scale < 1.0f)
     Log::Info("Software rasteriser: drawing the 3D view at " + std::to_string(static_cast<int>(scale * 100.0f + 0.5f)) +
               "% of the window's size");
-  if (o.audio && !screenshot) AudioDevice::Open();
+  // The preloads are done by now (the window needed the last of them); joined
+  // before the sound device's opening, which may set the environment.
   StartPreload::Finish();
+  if (o.audio && !screenshot) AudioDevice::Open();
   // A screenshot run draws only the frame it keeps.
   int shotFrame =
       screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f)))
