@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/render/DriverModules.h"
 #include "platform/render/VideoStart.h"
 
 namespace {
@@ -59,7 +60,9 @@ Plan Decide(bool sound) {
   p.glx = sound && !Unset("DISPLAY") && (!driver || std::strcmp(driver, "x11") == 0) &&
           Unset(SDL_HINT_VIDEO_X11_FORCE_EGL) && Unset("SDL_OPENGL_LIBRARY") &&
           (!vendor || std::strcmp(vendor, "mesa") == 0);
-  p.driver = p.glx && Unset("LIBGL_DRIVERS_PATH") && Unset("LIBGL_DRIVERS_DIR");
+  // Under AddressSanitizer the driver is left to its user: LeakSanitizer's
+  // check at exit crashed in runs whose driver had been loaded on this thread.
+  p.driver = p.glx && Unset("LIBGL_DRIVERS_PATH") && Unset("LIBGL_DRIVERS_DIR") && !BuiltWithAddressSanitizer();
   p.videoDriverNamed = driver != nullptr;
   return p;
 }
