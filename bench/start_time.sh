@@ -4,7 +4,10 @@
 #   windowed   --scene Classic --frames 1       (to the first presented frame of the classic scene, then exit)
 #   loader     --frames 1                       (to the first presented frame of the start-up scene)
 # The windowed runs need an X server: the script starts Xvfb on a spare display
-# unless DISPLAY is set (or WINDOWED=0 skips them).
+# unless DISPLAY is set (or WINDOWED=0 skips them). They run with --verbose, and
+# each is followed by a "  frame" row: launch to the first presented frame, from
+# the wall-clock stamp the game logs when that frame is swapped (the rest of the
+# whole-process figure is the exit); a build that logs no stamp has no such row.
 #   bench/start_time.sh [path/to/backspin]      RUNS=21 by default
 # Prints min, median and max wall milliseconds for each, and the same for
 # /bin/true: the cost of starting and reaping any process from this shell, the
@@ -27,18 +30,26 @@ stats() {  # reads one figure a line, prints "min median max"
 }
 
 # time_runs LABEL ARGS...: RUNS fresh processes (one warm-up first, not counted).
+# With FRAME=1, also the time to the logged first-frame stamp (see above).
 time_runs() {
   local label=$1
   shift
   "$bin" --data-dir "$work/warm" "$@" >/dev/null 2>&1 || true
+  : >"$work/frames"
   for i in $(seq 1 "$runs"); do
     # Bash's own clock: reading it starts no process (`date` would add its own start, ~4 ms).
     local t0 t1
     t0=$EPOCHREALTIME
-    "$bin" --data-dir "$work/d$i" "$@" >/dev/null 2>&1
+    "$bin" --data-dir "$work/d$i" "$@" >/dev/null 2>"$work/log"
     t1=$EPOCHREALTIME
     echo "$t0 $t1" | awk '{printf "%.3f\n", ($2 - $1) * 1000}'
+    sed -n 's/^First frame presented (wall clock \([0-9.]*\) s)$/\1/p' "$work/log" |
+      awk -v t0="$t0" '{printf "%.3f\n", ($1 - t0) * 1000}' >>"$work/frames"
   done | { printf '%-10s ' "$label"; stats; }
+  if [ "${FRAME:-0}" = 1 ] && [ -s "$work/frames" ]; then
+    printf '%-10s ' "  frame"
+    stats <"$work/frames"
+  fi
 }
 
 floor() {
@@ -65,6 +76,6 @@ if [ "${WINDOWED:-1}" != 0 ]; then
     for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-  time_runs windowed --scene Classic --frames 1
-  time_runs loader --frames 1
+  FRAME=1 time_runs windowed --scene Classic --frames 1 --verbose
+  FRAME=1 time_runs loader --frames 1 --verbose
 fi

@@ -26,6 +26,21 @@ namespace {
 void* library = nullptr;
 std::string loadError;
 
+// A forwarded function: its name and, once the library is loaded, its address.
+// All are looked up together when the library is opened (on whichever thread
+// first calls into SDL), so that a first call later takes nothing from the
+// dynamic loader: its lock may then be held a long while by a library loading
+// on another thread.
+struct Slot {
+  const char* name;
+  void* address = nullptr;
+  bool looked = false;  // looked up with the others
+  Slot* next;
+  explicit Slot(const char* n);
+};
+Slot* slots = nullptr;  // constant-initialised: set before any Slot is made
+Slot::Slot(const char* n) : name(n), next(slots) { slots = this; }
+
 void* Library() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -34,14 +49,21 @@ void* Library() {
     if (!library) {
       const char* why = dlerror();
       loadError = std::string(BACKSPIN_SDL_LIBRARY " cannot be loaded: ") + (why ? why : "unknown reason");
+      return;
+    }
+    for (Slot* s = slots; s; s = s->next) {
+      s->address = dlsym(library, s->name);
+      s->looked = true;
     }
   });
   return library;
 }
 
-void* Symbol(const char* name) {
+void* Resolved(const Slot& slot) {
   void* lib = Library();
-  return lib ? dlsym(lib, name) : nullptr;
+  if (slot.looked) return slot.address;
+  // Only a call made while this file's statics were still being set up.
+  return lib ? dlsym(lib, slot.name) : nullptr;
 }
 
 const char* LoadError() {
@@ -54,24 +76,33 @@ bool SDLLibrary::Loaded() { return library != nullptr; }
 
 // ret name(params): forwards args to the library's function, or returns
 // `fallback` when the library (or that function) is missing.
-#define BACKSPIN_SDL_FORWARD(ret, name, params, args, fallback)                \
-  extern "C" ret SDLCALL name params {                                         \
-    static const auto real = reinterpret_cast<decltype(&name)>(Symbol(#name)); \
-    if (!real) return fallback;                                                \
-    return real args;                                                          \
+#define BACKSPIN_SDL_FORWARD(ret, name, params, args, fallback)                 \
+  namespace {                                                                   \
+  Slot slot_##name{#name};                                                      \
+  }                                                                             \
+  extern "C" ret SDLCALL name params {                                          \
+    const auto real = reinterpret_cast<decltype(&name)>(Resolved(slot_##name)); \
+    if (!real) return fallback;                                                 \
+    return real args;                                                           \
   }
 
 // Start and stop.
 BACKSPIN_SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 BACKSPIN_SDL_FORWARD(void, SDL_QuitSubSystem, (Uint32 flags), (flags), (void)0)
+BACKSPIN_SDL_FORWARD(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0u)
 BACKSPIN_SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
 BACKSPIN_SDL_FORWARD(void, SDL_Delay, (Uint32 ms), (ms), (void)0)
 BACKSPIN_SDL_FORWARD(void*, SDL_LoadObject, (const char* file), (file), nullptr)
 BACKSPIN_SDL_FORWARD(void*, SDL_LoadFunction, (void* handle, const char* name), (handle, name), nullptr)
 BACKSPIN_SDL_FORWARD(void, SDL_UnloadObject, (void* handle), (handle), (void)0)
 
+namespace {
+Slot slot_SDL_GetVersion{"SDL_GetVersion"};
+Slot slot_SDL_SetError{"SDL_SetError"};
+}  // namespace
+
 extern "C" void SDLCALL SDL_GetVersion(SDL_version* ver) {
-  static const auto real = reinterpret_cast<decltype(&SDL_GetVersion)>(Symbol("SDL_GetVersion"));
+  const auto real = reinterpret_cast<decltype(&SDL_GetVersion)>(Resolved(slot_SDL_GetVersion));
   if (real)
     real(ver);
   else if (ver)
@@ -82,7 +113,7 @@ extern "C" void SDLCALL SDL_GetVersion(SDL_version* ver) {
 BACKSPIN_SDL_FORWARD(const char*, SDL_GetError, (void), (), LoadError())
 
 extern "C" int SDLCALL SDL_SetError(const char* fmt, ...) {
-  static const auto real = reinterpret_cast<decltype(&SDL_SetError)>(Symbol("SDL_SetError"));
+  const auto real = reinterpret_cast<decltype(&SDL_SetError)>(Resolved(slot_SDL_SetError));
   char text[1024];
   va_list ap;
   va_start(ap, fmt);

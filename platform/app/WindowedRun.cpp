@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/app/StartPreload.h"
@@ -52,8 +54,10 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
   if (scale < 1.0f)
     Log::Info("Software rasteriser: drawing the 3D view at " + std::to_string(static_cast<int>(scale * 100.0f + 0.5f)) +
               "% of the window's size");
-  if (o.audio && !screenshot) AudioDevice::Open();
+  // The preloads are done by now (the window needed the last of them); joined
+  // before the sound device's opening, which may set the environment.
   StartPreload::Finish();
+  if (o.audio && !screenshot) AudioDevice::Open();
   // A screenshot run draws only the frame it keeps.
   int shotFrame =
       screenshot ? std::max(1, static_cast<int>(std::ceil(std::max(0.0f, o.screenshotAt) / kFixedFrameTime - 1e-4f)))
@@ -88,6 +92,15 @@ int RunWindowed(const WindowOptions& o, std::function<void()> afterFrame) {
       break;
     }
     window.Swap();
+    // For start-up timing from outside (bench/start_time.sh): the wall clock,
+    // comparable with the launcher's own.
+    if (frames == 1 && Log::Verbose()) {
+      const auto since = std::chrono::system_clock::now().time_since_epoch();
+      const long long us = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+      char stamp[48];
+      std::snprintf(stamp, sizeof stamp, "%lld.%06lld", us / 1000000, us % 1000000);
+      Log::Info(std::string("First frame presented (wall clock ") + stamp + " s)");
+    }
     if (afterFrame) afterFrame();
     if (o.maxFrames >= 0 && frames >= o.maxFrames) break;
     // Without vsync (Xvfb cannot set it) hold the target frame rate.

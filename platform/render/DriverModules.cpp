@@ -33,6 +33,8 @@ void KeepGraphicsDriversLoaded() {
   // RTLD_NOLOAD: only objects already loaded; the extra reference is never dropped.
   for (const auto& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
+bool BuiltWithAddressSanitizer() { return true; }
 #else
 void KeepGraphicsDriversLoaded() {}
+bool BuiltWithAddressSanitizer() { return false; }
 #endif

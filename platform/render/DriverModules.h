@@ -5,3 +5,6 @@
 // LeakSanitizer, which runs at exit, can still name their allocations and the
 // suppression file (scripts/lsan.supp) can match them. Nothing in other builds.
 void KeepGraphicsDriversLoaded();
+
+// Whether this build runs under AddressSanitizer.
+bool BuiltWithAddressSanitizer();

@@ -11,6 +11,7 @@
 namespace {
 bool noDisplay_ = false;
 std::string error_;
+void (*eventsStarted_)() = nullptr;
 
 // Drivers that open no window a player can see.
 bool Invisible(const char* name) {
@@ -35,8 +36,15 @@ bool VideoStart::Start(bool offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
   }
   StderrCapture capture;
+  // The event subsystem first, on its own: its start is where SDL opens the
+  // libraries it loads itself (D-Bus). Once it is up, another thread may load
+  // the GL driver while the display starts without either waiting for the other
+  // in the dynamic loader. The extra reference is dropped once video is up.
+  const bool events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (events && eventsStarted_) eventsStarted_();
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!ok) error_ = SDL_GetError();
+  if (events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
   const char* driver = ok ? SDL_GetCurrentVideoDriver() : nullptr;
   if (ok && !chosen && Invisible(driver)) {
     ok = false;
@@ -53,5 +61,6 @@ bool VideoStart::Start(bool offscreen) {
   return true;
 }
 
+void VideoStart::OnEventsStarted(void (*call)()) { eventsStarted_ = call; }
 bool VideoStart::noDisplay() { return noDisplay_; }
 const std::string& VideoStart::error() { return error_; }

@@ -11,5 +11,8 @@ namespace VideoStart {
 // reason was that there is no display at all, and error() what SDL reported.
 bool Start(bool offscreen);
 bool noDisplay();
+// Called on the main thread by every Start, once SDL's event subsystem is up and
+// before its video starts (null: nothing).
+void OnEventsStarted(void (*call)());
 const std::string& error();
 }  // namespace VideoStart

@@ -3,11 +3,8 @@
 // corrupt, and a value once on disk never goes back.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -17,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/AchievementStore.h"
+#include "support/KillWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +38,8 @@ nlohmann::ordered_json StatesOf(int g) {
   return states;
 }
 
-[[noreturn]] void SaveForever(int readyFd, int first) {
+// Saves generation after generation, from `first` on, until killed.
+void SaveForever(const KillWriter::Ready& ready, int first) {
   Log::SetSink(nullptr);
   PlayerPrefs::DropUnsaved();
   Saves saves;
@@ -49,11 +48,7 @@ nlohmann::ordered_json StatesOf(int g) {
     PlayerPrefs::SetInt("gen", g);
     PlayerPrefs::Save();
     saves.WriteSave(StatesOf(g));
-    if (g == first) {
-      char c = 1;
-      (void)!::write(readyFd, &c, 1);
-      ::close(readyFd);
-    }
+    ready();
   }
 }
 
@@ -88,28 +83,9 @@ TEST_F(SavedFilesCrashTest, KillsWhileSavingPrefsAndAchievementsLoseNothing) {
   int checked = 0, corrupt = 0, lost = 0, torn = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      SaveForever(ready[1], std::max(prefsGen, achievementsGen) + 1);
-    }
-    ::close(ready[1]);
-    pollfd wait{ready[0], POLLIN, 0};
-    char c;
-    if (::poll(&wait, 1, 20000) != 1 || ::read(ready[0], &c, 1) != 1) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      FAIL() << "the writer never finished its first save";
-    }
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const int first = std::max(prefsGen, achievementsGen) + 1;
+    ASSERT_TRUE(KillWriter::KillAfterFirstSave([first](const KillWriter::Ready& ready) { SaveForever(ready, first); },
+                                               std::chrono::microseconds(pauseUs(rng)), std::chrono::seconds(20)));
     bool midWrite = false;  // the kill left a temporary behind
     for (const auto& e : fs::recursive_directory_iterator(dir_))
       midWrite = midWrite || e.path().filename().string().find(".tmp.") != std::string::npos;

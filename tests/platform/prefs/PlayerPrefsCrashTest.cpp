@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -11,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsFixture.h"
+#include "support/KillWriter.h"
 
 namespace {
 // Two large, distinct leaderboard texts: a write takes long enough for kills to
@@ -24,8 +22,8 @@ std::string Board(char mark) {
   return text + "]}";
 }
 
-// Saves the two states in turn until killed; signals the parent after the first save.
-[[noreturn]] void WriterLoop(int readyFd, const std::string& a, const std::string& b) {
+// Saves the two states in turn until killed.
+void WriterLoop(const KillWriter::Ready& ready, const std::string& a, const std::string& b) {
   Log::SetSink(nullptr);
   PlayerPrefs::DropUnsaved();
   for (long i = 0;; ++i) {
@@ -33,11 +31,7 @@ std::string Board(char mark) {
     PlayerPrefs::SetString("rankData", odd ? b : a);
     PlayerPrefs::SetInt("which", odd ? 1 : 0);
     PlayerPrefs::Save();
-    if (i == 0) {
-      char c = 1;
-      (void)!::write(readyFd, &c, 1);
-      ::close(readyFd);
-    }
+    ready();
   }
 }
 }  // namespace
@@ -55,28 +49,8 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesOldOrNewFile) {
   int sawA = 0, sawB = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      WriterLoop(ready[1], a, b);
-    }
-    ::close(ready[1]);
-    pollfd wait{ready[0], POLLIN, 0};
-    char c;
-    if (::poll(&wait, 1, 10000) != 1 || ::read(ready[0], &c, 1) != 1) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      FAIL() << "the writer never finished its first save";
-    }
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(KillWriter::KillAfterFirstSave([&](const KillWriter::Ready& ready) { WriterLoop(ready, a, b); },
+                                               std::chrono::microseconds(pauseUs(rng)), std::chrono::seconds(10)));
 
     LogCapture cap;
     PlayerPrefs::DropUnsaved();
