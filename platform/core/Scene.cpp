@@ -13,10 +13,13 @@ std::size_t Scene::NextTypeSlot() {
   return next++;
 }
 
-std::uint64_t Scene::NextStructureVersion() {
-  static std::uint64_t next = 0;
-  return ++next;
-}
+namespace {
+std::uint64_t gStructureVersion = 0;
+}  // namespace
+
+std::uint64_t Scene::NextStructureVersion() { return ++gStructureVersion; }
+
+std::uint64_t Scene::LatestStructureVersion() { return gStructureVersion; }
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
