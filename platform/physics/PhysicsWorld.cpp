@@ -63,6 +63,20 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
 };
 
 namespace {
+// A body's pose as Bullet hands it over and asks for it. Bullet's default
+// motion state goes through a centre-of-mass offset, a matrix product each
+// way (and an inverse) on every read and write; every body here has its
+// centre at its origin.
+class PlainMotionState final : public btMotionState {
+ public:
+  explicit PlainMotionState(const btTransform& start) : pose_(start) {}
+  void getWorldTransform(btTransform& out) const override { out = pose_; }
+  void setWorldTransform(const btTransform& in) override { pose_ = in; }
+
+ private:
+  btTransform pose_;
+};
+
 // Bullet's default pools hold 4,096 contact manifolds and as many pair
 // algorithms, cleared when a world is made (once a scene). A court never has
 // more than a few hundred pairs at once; past the pool Bullet allocates each
@@ -311,7 +325,7 @@ PhysicsEntry* PhysicsWorld::CreateBodyEntry(Rigidbody* rb) {
   PoseOf(t, Vector3(0.0f), e->position, e->rotation);
   e->version = t->version();
   btTransform tr(ToBt(e->rotation), ToBt(e->position));
-  e->motion = new btDefaultMotionState(tr);
+  e->motion = new PlainMotionState(tr);
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, e->motion, e->shape);
   auto* body = new btRigidBody(info);
   body->setUserPointer(e);
