@@ -61,6 +61,13 @@ TEST_F(CameraBrainTest, ShowsTheLiveCameraOfHighestPriorityAndTheNewestOnATie) {
   Frames(1);
   EXPECT_EQ(brain->activeCamera(), other) << "a disabled camera is not live";
   EXPECT_EQ(CameraBrain::main(), brain);
+  low->set_enabled(true);
+  Object::Destroy(low->gameObject());
+  brain->ManualUpdate(kDt);
+  EXPECT_EQ(brain->activeCamera(), other) << "a camera on its way out is not live, even before it goes";
+  Object::Destroy(other->gameObject());
+  Frames(1);
+  EXPECT_EQ(brain->activeCamera(), nullptr);
 }
 
 TEST_F(CameraBrainTest, BlendsEaseInOutOverOneSecondByDefault) {
