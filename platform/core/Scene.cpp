@@ -223,7 +223,10 @@ void Scene::ScheduleDestroy(Object* object, float when) {
 
 bool Scene::ProcessDestroys(float now) {
   bool any = false;
-  for (int round = 0; round < 16 && !pending_.empty(); ++round) {
+  // Most frames only wait for later destroys: then the list stays as it is.
+  const bool anyDue =
+      std::any_of(pending_.begin(), pending_.end(), [now](const Pending& p) { return !p.object || p.when <= now; });
+  for (int round = 0; anyDue && round < 16 && !pending_.empty(); ++round) {
     std::vector<Ref<Object>> due;
     std::vector<Pending> later;
     for (auto& p : pending_) {
