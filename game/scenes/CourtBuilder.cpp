@@ -1,7 +1,12 @@
 #include "game/scenes/CourtBuilder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "game/scenes/SceneKit.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -41,6 +46,18 @@ std::shared_ptr<Texture> WoodTexture() {
       t->SetPixel(x, y, {1.0f - plank + grain, 1.0f - plank + grain, 1.0f - plank * 0.5f, 1.0f});
     }
   return t;
+}
+
+// A colour's exact bits, for naming a kept mesh built with it.
+std::string Key(const Color& c) {
+  char text[64];
+  std::uint32_t bits[4];
+  std::memcpy(bits, &c.r, sizeof(float));
+  std::memcpy(bits + 1, &c.g, sizeof(float));
+  std::memcpy(bits + 2, &c.b, sizeof(float));
+  std::memcpy(bits + 3, &c.a, sizeof(float));
+  std::snprintf(text, sizeof text, "%08x%08x%08x%08x", bits[0], bits[1], bits[2], bits[3]);
+  return text;
 }
 
 // Court lines as thin boxes laid on the floor.
@@ -148,27 +165,29 @@ CourtParts BuildCourt(Scene& scene, const Color& floorColor, const Color& lineCo
   fc->set_size({30.0f, 0.1f, 30.0f});
   fc->set_material({0.7f, 0.55f});
   {
-    MeshBuilder b;
-    b.Add(*MeshBuilder::Box({30.0f, 0.1f, 30.0f}), Matrix4x4(1.0f), floorColor);
-    // Baseline, key, free-throw circle and three-point arc round the hoop at z = 0.
-    const float y = 0.051f;
-    const float baseZ = 4.0f + 1.6f;  // the hoop stands 1.6 m in from the baseline
-    Line(b, {0, y, baseZ}, {15.0f, 0.004f, 0.05f}, lineColor);
-    Line(b, {-2.45f, y, baseZ - 2.9f}, {0.05f, 0.004f, 5.8f}, lineColor);
-    Line(b, {2.45f, y, baseZ - 2.9f}, {0.05f, 0.004f, 5.8f}, lineColor);
-    Line(b, {0, y, baseZ - 5.8f}, {4.9f, 0.004f, 0.05f}, lineColor);
-    for (int i = 0; i < 48; ++i) {
-      float a = Mathf::PI * (i + 0.5f) / 48.0f - Mathf::PI * 0.5f;
-      float r = 6.75f;
-      Vector3 c{r * std::sin(a), y, 4.0f + r * std::cos(a) * -1.0f};
-      b.Add(*MeshBuilder::Box({0.05f, 0.004f, r * Mathf::PI / 48.0f + 0.02f}),
-            glm::translate(Matrix4x4(1.0f), c) * glm::mat4_cast(Quat::AngleAxis(a * Mathf::Rad2Deg, Vec3::up)),
-            lineColor);
-    }
     auto* r = floor->AddComponent<MeshRenderer>();
-    r->mesh = b.Build("Court");
+    r->mesh = SceneKit::KeptMesh("Court " + Key(floorColor) + " " + Key(lineColor), [&] {
+      MeshBuilder b;
+      b.Add(*MeshBuilder::Box({30.0f, 0.1f, 30.0f}), Matrix4x4(1.0f), floorColor);
+      // Baseline, key, free-throw circle and three-point arc round the hoop at z = 0.
+      const float y = 0.051f;
+      const float baseZ = 4.0f + 1.6f;  // the hoop stands 1.6 m in from the baseline
+      Line(b, {0, y, baseZ}, {15.0f, 0.004f, 0.05f}, lineColor);
+      Line(b, {-2.45f, y, baseZ - 2.9f}, {0.05f, 0.004f, 5.8f}, lineColor);
+      Line(b, {2.45f, y, baseZ - 2.9f}, {0.05f, 0.004f, 5.8f}, lineColor);
+      Line(b, {0, y, baseZ - 5.8f}, {4.9f, 0.004f, 0.05f}, lineColor);
+      for (int i = 0; i < 48; ++i) {
+        float a = Mathf::PI * (i + 0.5f) / 48.0f - Mathf::PI * 0.5f;
+        float arc = 6.75f;
+        Vector3 c{arc * std::sin(a), y, 4.0f + arc * std::cos(a) * -1.0f};
+        b.Add(*MeshBuilder::Box({0.05f, 0.004f, arc * Mathf::PI / 48.0f + 0.02f}),
+              glm::translate(Matrix4x4(1.0f), c) * glm::mat4_cast(Quat::AngleAxis(a * Mathf::Rad2Deg, Vec3::up)),
+              lineColor);
+      }
+      return b.Build("Court");
+    });
     auto wood = Lit(Color::White());
-    wood->mainTexture = WoodTexture();
+    wood->mainTexture = SceneKit::KeptTexture("Wood", WoodTexture);
     wood->mainTextureScale = {8, 8};
     wood->SetFloat("_Glossiness", 0.45f);
     r->sharedMaterial = wood;

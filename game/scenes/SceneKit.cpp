@@ -22,6 +22,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -35,6 +36,22 @@
 #include "platform/vcam/VirtualCamera.h"
 
 namespace SceneKit {
+
+// The kept meshes and textures are never destroyed: they may outlive the
+// renderer's own state at exit.
+std::shared_ptr<Mesh> KeptMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build) {
+  static auto* kept = new std::map<std::string, std::shared_ptr<Mesh>>;
+  auto& slot = (*kept)[key];
+  if (!slot) slot = build();
+  return slot;
+}
+
+std::shared_ptr<Texture> KeptTexture(const std::string& key, const std::function<std::shared_ptr<Texture>()>& build) {
+  static auto* kept = new std::map<std::string, std::shared_ptr<Texture>>;
+  auto& slot = (*kept)[key];
+  if (!slot) slot = build();
+  return slot;
+}
 
 std::shared_ptr<Material> Lit(const Color& c, float gloss) {
   auto m = std::make_shared<Material>(Material::Shader::Lit, c);
@@ -260,17 +277,18 @@ BallPool* BuildRack(Scene& scene, const std::string& name, Transform* parent, co
 GameObject* BallTemplate(Scene& scene) {
   GameObject* ball = scene.CreateGameObject("Ball");
   ball->MarkAsTemplate();
-  auto sphere = MeshBuilder::Sphere(0.12f, 20, 14);
   {
-    MeshBuilder b;
-    b.Add(*sphere, Matrix4x4(1.0f), Color::Hex(0xE0702A));
-    // Seams: thin dark rings, one ring turned three ways.
-    auto seam = MeshBuilder::Torus(0.121f, 0.004f, 28, 4);
-    b.Add(*seam, Matrix4x4(1.0f), Color::Hex(0x2A1608));
-    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x2A1608));
-    b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)), Color::Hex(0x2A1608));
     auto* r = ball->AddComponent<MeshRenderer>();
-    r->mesh = b.Build("Ball");
+    r->mesh = KeptMesh("Ball", [] {
+      MeshBuilder b;
+      b.Add(*MeshBuilder::Sphere(0.12f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xE0702A));
+      // Seams: thin dark rings, one ring turned three ways.
+      auto seam = MeshBuilder::Torus(0.121f, 0.004f, 28, 4);
+      b.Add(*seam, Matrix4x4(1.0f), Color::Hex(0x2A1608));
+      b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x2A1608));
+      b.Add(*seam, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(0, 0, 1)), Color::Hex(0x2A1608));
+      return b.Build("Ball");
+    });
     r->sharedMaterial = Lit(Color::White(), 0.35f);
   }
   auto* rb = ball->AddComponent<Rigidbody>();
@@ -300,13 +318,15 @@ GameObject* BallTemplate(Scene& scene) {
   // The money-ball look: a red, white and blue shell just over the ball.
   GameObject* skin = Node(scene, "MoneySkin", ball->transform());
   {
-    MeshBuilder b;
-    b.Add(*MeshBuilder::Sphere(0.1225f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xF4F4F4));
-    auto band = MeshBuilder::Torus(0.1225f, 0.03f, 28, 6);
-    b.Add(*band, Matrix4x4(1.0f), Color::Hex(0xD7263D));
-    b.Add(*band, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x1B4F9C));
     auto* r = skin->AddComponent<MeshRenderer>();
-    r->mesh = b.Build("MoneySkin");
+    r->mesh = KeptMesh("MoneySkin", [] {
+      MeshBuilder b;
+      b.Add(*MeshBuilder::Sphere(0.1225f, 20, 14), Matrix4x4(1.0f), Color::Hex(0xF4F4F4));
+      auto band = MeshBuilder::Torus(0.1225f, 0.03f, 28, 6);
+      b.Add(*band, Matrix4x4(1.0f), Color::Hex(0xD7263D));
+      b.Add(*band, glm::rotate(Matrix4x4(1.0f), 1.5708f, Vector3(1, 0, 0)), Color::Hex(0x1B4F9C));
+      return b.Build("MoneySkin");
+    });
     r->sharedMaterial = Lit(Color::White(), 0.4f);
   }
   skin->SetActive(false);
@@ -316,16 +336,16 @@ GameObject* BallTemplate(Scene& scene) {
 
 namespace {
 // A body part's mesh: every character has the same rig, so its parts (and the
-// left and right of a pair) are built once and shared while any is alive.
+// left and right of a pair) are built once and kept for the run.
 std::shared_ptr<Mesh> BodyPartMesh(bool head, float r, float len) {
-  static std::map<std::tuple<bool, float, float>, std::weak_ptr<Mesh>> made;
-  auto& slot = made[{head, r, len}];
-  if (auto mesh = slot.lock()) return mesh;
-  std::shared_ptr<Mesh> solid =
-      head ? MeshBuilder::Sphere(r * 1.15f, 12, 8) : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
-  std::shared_ptr<Mesh> mesh = MeshBuilder::Flat(*solid);
-  slot = mesh;
-  return mesh;
+  static auto* made = new std::map<std::tuple<bool, float, float>, std::shared_ptr<Mesh>>;
+  auto& slot = (*made)[{head, r, len}];
+  if (!slot) {
+    std::shared_ptr<Mesh> solid =
+        head ? MeshBuilder::Sphere(r * 1.15f, 12, 8) : MeshBuilder::Capsule(r, std::max(len + r * 2.0f, r * 2.2f), 10);
+    slot = MeshBuilder::Flat(*solid);
+  }
+  return slot;
 }
 }  // namespace
 

@@ -20,6 +20,7 @@ class RectTransform;
 class Scene;
 class Slider;
 class Text;
+class Texture;
 enum class TextAnchor;
 
 // Small helpers the scene builders share: objects with meshes, UI widgets in
@@ -38,6 +39,12 @@ inline constexpr Color kMuted = Color::Hex(0xC8D2E6);
 }  // namespace Palette
 
 std::shared_ptr<Material> Lit(const Color& c, float gloss = 0.3f);
+
+// A mesh or texture built from fixed inputs, made on first use and kept for
+// the rest of the run: every scene load shares it instead of building it again
+// (nothing changes them once built). `key` names the inputs.
+std::shared_ptr<Mesh> KeptMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build);
+std::shared_ptr<Texture> KeptTexture(const std::string& key, const std::function<std::shared_ptr<Texture>()>& build);
 
 GameObject* Node(Scene& scene, const std::string& name, Transform* parent = nullptr,
                  const Vector3& localPos = Vec3::zero);

@@ -13,10 +13,13 @@ std::size_t Scene::NextTypeSlot() {
   return next++;
 }
 
-std::uint64_t Scene::NextStructureVersion() {
-  static std::uint64_t next = 0;
-  return ++next;
-}
+namespace {
+std::uint64_t gStructureVersion = 0;
+}  // namespace
+
+std::uint64_t Scene::NextStructureVersion() { return ++gStructureVersion; }
+
+std::uint64_t Scene::LatestStructureVersion() { return gStructureVersion; }
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -220,7 +223,10 @@ void Scene::ScheduleDestroy(Object* object, float when) {
 
 bool Scene::ProcessDestroys(float now) {
   bool any = false;
-  for (int round = 0; round < 16 && !pending_.empty(); ++round) {
+  // Most frames only wait for later destroys: then the list stays as it is.
+  const bool anyDue =
+      std::any_of(pending_.begin(), pending_.end(), [now](const Pending& p) { return !p.object || p.when <= now; });
+  for (int round = 0; anyDue && round < 16 && !pending_.empty(); ++round) {
     std::vector<Ref<Object>> due;
     std::vector<Pending> later;
     for (auto& p : pending_) {

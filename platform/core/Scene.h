@@ -44,6 +44,10 @@ class Scene {
   // a new scene for an old one.
   std::uint64_t structureVersion() const { return structureVersion_; }
   void StructureChanged() { structureVersion_ = NextStructureVersion(); }
+  // The last structure version given to any scene: while it stays the same,
+  // no object or component anywhere was made, destroyed or marked for
+  // destruction, activated or deactivated.
+  static std::uint64_t LatestStructureVersion();
   // A behaviour was switched on: it may be due its Start.
   void BehaviourEnabled() { ++enables_; }
   GameObject* Find(const std::string& name) const;

@@ -9,6 +9,7 @@
 
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Cloth.h"
@@ -62,6 +63,20 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
 };
 
 namespace {
+// A body's pose as Bullet hands it over and asks for it. Bullet's default
+// motion state goes through a centre-of-mass offset, a matrix product each
+// way (and an inverse) on every read and write; every body here has its
+// centre at its origin.
+class PlainMotionState final : public btMotionState {
+ public:
+  explicit PlainMotionState(const btTransform& start) : pose_(start) {}
+  void getWorldTransform(btTransform& out) const override { out = pose_; }
+  void setWorldTransform(const btTransform& in) override { pose_ = in; }
+
+ private:
+  btTransform pose_;
+};
+
 // Bullet's default pools hold 4,096 contact manifolds and as many pair
 // algorithms, cleared when a world is made (once a scene). A court never has
 // more than a few hundred pairs at once; past the pool Bullet allocates each
@@ -252,6 +267,7 @@ void PhysicsWorld::RemoveCloth(Cloth* cloth) {
 
 PhysicsEntry* PhysicsWorld::CreateStaticEntry(Collider* c) {
   ++staticsVersion_;
+  watchStale_ = true;
   auto owned = std::make_unique<PhysicsEntry>();
   PhysicsEntry* e = owned.get();
   Transform* t = c->transform();
@@ -282,6 +298,7 @@ PhysicsEntry* PhysicsWorld::CreateStaticEntry(Collider* c) {
 }
 
 PhysicsEntry* PhysicsWorld::CreateBodyEntry(Rigidbody* rb) {
+  watchStale_ = true;
   auto owned = std::make_unique<PhysicsEntry>();
   PhysicsEntry* e = owned.get();
   Transform* t = rb->transform();
@@ -308,7 +325,7 @@ PhysicsEntry* PhysicsWorld::CreateBodyEntry(Rigidbody* rb) {
   PoseOf(t, Vector3(0.0f), e->position, e->rotation);
   e->version = t->version();
   btTransform tr(ToBt(e->rotation), ToBt(e->position));
-  e->motion = new btDefaultMotionState(tr);
+  e->motion = new PlainMotionState(tr);
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, e->motion, e->shape);
   auto* body = new btRigidBody(info);
   body->setUserPointer(e);
@@ -329,6 +346,7 @@ void PhysicsWorld::ApplyBodySettings(PhysicsEntry* e) {
   Rigidbody* rb = e->rigidbody.get();
   auto* body = btRigidBody::upcast(e->object);
   if (!rb || !body) return;
+  watchStale_ = true;  // it may go dynamic or kinematic
   int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   if (rb->isKinematic()) {
@@ -400,6 +418,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
 void PhysicsWorld::DestroyEntry(PhysicsEntry* e) {
   if (!e) return;
   ++staticsVersion_;
+  watchStale_ = true;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.a == e || it->second.b == e) {
       // A body that rested on what goes away must notice.
@@ -465,11 +484,22 @@ void PhysicsWorld::Step(float step) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+  // Objects and components are marked for destruction only along with a
+  // change of some scene's structure: with none since the last walk, no
+  // entry can have become due to leave, and the kept list of entries still
+  // holds (it is rebuilt after every change of the entries themselves).
+  const std::uint64_t structure = Scene::LatestStructureVersion();
+  const bool checkGone = structure != goneCheckedAt_;
+  goneCheckedAt_ = structure;
+  if (!checkGone && !watchStale_ && SyncWatched()) {
+    ClampSpins();
+    return;
+  }
   for (std::size_t i = 0; i < entries_.size();) {
     PhysicsEntry* e = entries_[i].get();
     GameObject* go = e->owner.get();
-    bool gone = !go || go->isDestroying() || (e->collider && e->collider->isDestroying()) ||
-                (e->rigidbody && e->rigidbody->isDestroying());
+    bool gone = !go || (checkGone && (go->isDestroying() || (e->collider && e->collider->isDestroying()) ||
+                                      (e->rigidbody && e->rigidbody->isDestroying())));
     if (gone) {
       // Destruction was requested: the body leaves now, not at the end of the frame.
       if (Rigidbody* rb = e->rigidbody.get()) rb->registered_ = false;
@@ -484,47 +514,84 @@ void PhysicsWorld::SyncFromTransforms() {
     auto* body = btRigidBody::upcast(e->object);
     if (rb && body && !rb->isKinematic()) e->preStepVelocity = ToVec(body->getLinearVelocity());
     if (t->version() == e->version) continue;
-    e->version = t->version();
-    Vector3 scale = t->lossyScale();
-    if (Vec3::Distance(scale, e->scale) > 1e-5f) {
-      // A new size needs a new shape; rebuilding also picks up the new pose.
-      if (rb) {
-        RebuildBody(rb);
-      } else if (Collider* c = e->collider.get()) {
-        DestroyEntry(e);
-        CreateStaticEntry(c);
-      }
-      i = 0;  // the entry list changed order
-      continue;
+    if (SyncEntry(e, t)) i = 0;  // the entry list changed order
+  }
+  watch_.clear();
+  for (auto& up : entries_) {
+    PhysicsEntry* e = up.get();
+    Rigidbody* rb = e->rigidbody.get();
+    auto* body = btRigidBody::upcast(e->object);
+    watch_.push_back({e, e->owner->transform(), rb && body && !rb->isKinematic() ? body : nullptr});
+  }
+  watchStale_ = false;
+  ClampSpins();
+}
+
+bool PhysicsWorld::SyncWatched() {
+  for (const Watched& w : watch_) {
+    if (w.dynamic) w.entry->preStepVelocity = ToVec(w.dynamic->getLinearVelocity());
+    if (w.transform->version() == w.entry->version) continue;
+    // A rebuilt entry changes the list: the full walk takes over from the
+    // start, as it would have, and finds the entries before this one in step.
+    if (SyncEntry(w.entry, w.transform)) return false;
+  }
+  return true;
+}
+
+bool PhysicsWorld::SyncEntry(PhysicsEntry* e, const Transform* t) {
+  Rigidbody* rb = e->rigidbody.get();
+  auto* body = btRigidBody::upcast(e->object);
+  e->version = t->version();
+  Vector3 scale = t->lossyScale();
+  if (Vec3::Distance(scale, e->scale) > 1e-5f) {
+    // A new size needs a new shape; rebuilding also picks up the new pose.
+    if (rb) {
+      RebuildBody(rb);
+    } else if (Collider* c = e->collider.get()) {
+      DestroyEntry(e);
+      CreateStaticEntry(c);
     }
-    Vector3 p;
-    Quaternion q;
-    PoseOf(t, rb ? Vector3(0.0f) : e->collider->center() * e->scale, p, q);
-    if (rb && body && !rb->isKinematic()) {
-      // A dynamic body follows its transform only when code really moved it.
-      if (Vec3::Distance(p, e->position) < 1e-5f && Quat::Angle(q, e->rotation) < 1e-3f) continue;
-      btTransform tr(ToBt(q), ToBt(p));
-      body->setWorldTransform(tr);
-      body->setInterpolationWorldTransform(tr);
-      e->motion->setWorldTransform(tr);
-      body->activate(true);
-    } else if (body) {
-      e->motion->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-    } else {
-      e->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-      rigid().world.updateSingleAabb(e->object);
-      if (e->group == PhysicsGroup::Static && (p != e->position || q != e->rotation)) ++staticsVersion_;
-    }
-    e->position = p;
-    e->rotation = q;
+    return true;
+  }
+  Vector3 p;
+  Quaternion q;
+  PoseOf(t, rb ? Vector3(0.0f) : e->collider->center() * e->scale, p, q);
+  if (rb && body && !rb->isKinematic()) {
+    // A dynamic body follows its transform only when code really moved it.
+    if (Vec3::Distance(p, e->position) < 1e-5f && Quat::Angle(q, e->rotation) < 1e-3f) return false;
+    btTransform tr(ToBt(q), ToBt(p));
+    body->setWorldTransform(tr);
+    body->setInterpolationWorldTransform(tr);
+    e->motion->setWorldTransform(tr);
+    body->activate(true);
+  } else if (body) {
+    e->motion->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+  } else {
+    e->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    rigid().world.updateSingleAabb(e->object);
+    if (e->group == PhysicsGroup::Static && (p != e->position || q != e->rotation)) ++staticsVersion_;
+  }
+  e->position = p;
+  e->rotation = q;
+  return false;
+}
+
+void PhysicsWorld::ClampSpins() {
+  auto clamp = [](Rigidbody* rb, btRigidBody* body) {
+    btVector3 w = body->getAngularVelocity();
+    float m = w.length();
+    if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
+  };
+  if (!watchStale_) {
+    for (const Watched& w : watch_)
+      if (w.dynamic) clamp(w.entry->rigidbody.get(), w.dynamic);
+    return;
   }
   for (auto& e : entries_) {
     Rigidbody* rb = e->rigidbody.get();
     auto* body = btRigidBody::upcast(e->object);
     if (!rb || !body || rb->isKinematic()) continue;
-    btVector3 w = body->getAngularVelocity();
-    float m = w.length();
-    if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
+    clamp(rb, body);
   }
 }
 

@@ -15,6 +15,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
 class btMotionState;
+class btRigidBody;
 class btDiscreteDynamicsWorld;
 class btSoftRigidDynamicsWorld;
 struct btSoftBodyWorldInfo;
@@ -100,6 +101,10 @@ class PhysicsWorld {
   void DestroyEntry(PhysicsEntry* e);
   void RebuildBody(Rigidbody* rb);
   void SyncFromTransforms();
+  bool SyncWatched();
+  // Brings one entry to its moved transform; true if that rebuilt the entry.
+  bool SyncEntry(PhysicsEntry* e, const Transform* t);
+  void ClampSpins();
   void WriteBackTransforms();
   void ApplyBodySettings(PhysicsEntry* e);
   void ReaddToWorld(PhysicsEntry* e);
@@ -118,6 +123,16 @@ class PhysicsWorld {
   bool gravityDirty_ = true;
   float lastStep_ = 0.0f;
   std::uint64_t staticsVersion_ = 0;
+  std::uint64_t goneCheckedAt_ = ~std::uint64_t{0};
+  // The entries in order, as the last full walk left them, with what each
+  // step reads of them; stale after any change of the entries.
+  struct Watched {
+    PhysicsEntry* entry;
+    const Transform* transform;
+    btRigidBody* dynamic;  // null unless a dynamic body
+  };
+  std::vector<Watched> watch_;
+  bool watchStale_ = true;
 
   // Contact bookkeeping: pairs keyed by the colliders' instance ids so that
   // callbacks come in the same order on every run.

@@ -71,8 +71,10 @@ CameraBlendDefinition CameraBrain::BlendFor(const VirtualCamera* from, const Vir
 
 void CameraBrain::ManualUpdate(float dt) {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* cam : FindObjectsOfType<VirtualCamera>()) {
-    if (!cam->isLive()) continue;
+  const Scene* scene = SceneManager::GetActiveScene();
+  for (VirtualCamera* cam : VirtualCamera::Enabled()) {
+    // Live: enabled, active in the hierarchy and not on its way out.
+    if (!cam->isLive() || cam->gameObject()->scene() != scene) continue;
     if (!best || cam->Priority > best->Priority ||
         (cam->Priority == best->Priority && cam->activationOrder() > best->activationOrder()))
       best = cam;

@@ -52,10 +52,22 @@ float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
   // Coarse samples, then a refinement around the best one.
   const int perSegment = 16;
   int samples = static_cast<int>(max) * perSegment;
+  Samples& kept = samples_;
+  if (!kept.valid || kept.placed != (t != nullptr) || kept.looped != looped || kept.world != world ||
+      kept.waypoints != waypoints) {
+    kept.points.clear();
+    for (int s = 0; s <= samples; ++s)
+      kept.points.push_back(at(max * static_cast<float>(s) / static_cast<float>(samples)));
+    kept.valid = true;
+    kept.placed = t != nullptr;
+    kept.looped = looped;
+    kept.world = world;
+    kept.waypoints = waypoints;
+  }
   float best = 0.0f, bestD = 1e30f;
   for (int s = 0; s <= samples; ++s) {
     float p = max * static_cast<float>(s) / static_cast<float>(samples);
-    float d = Vec3::SqrMagnitude(at(p) - worldPoint);
+    float d = Vec3::SqrMagnitude(kept.points[static_cast<std::size_t>(s)] - worldPoint);
     if (d < bestD) {
       bestD = d;
       best = p;

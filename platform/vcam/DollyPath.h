@@ -22,4 +22,16 @@ class DollyPath : public ComponentT<DollyPath, Component> {
  private:
   float Normalize(float pos) const;
   Vector3 LocalAt(float pos) const;
+
+  // The search's coarse samples in the world, kept while the path and its
+  // place stay the same: only the point searched for changes between frames.
+  struct Samples {
+    bool valid = false;
+    bool placed = false;
+    bool looped = false;
+    Matrix4x4 world{1.0f};
+    std::vector<Vector3> waypoints;
+    std::vector<Vector3> points;
+  };
+  mutable Samples samples_;
 };

@@ -1,5 +1,6 @@
 #include "platform/vcam/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -10,7 +11,23 @@ std::uint64_t& ActivationCounter() {
   static std::uint64_t n = 0;
   return n;
 }
+
+std::vector<VirtualCamera*>& EnabledList() {
+  static std::vector<VirtualCamera*> list;
+  return list;
+}
+
+void Forget(VirtualCamera* cam) {
+  auto& list = EnabledList();
+  list.erase(std::remove(list.begin(), list.end(), cam), list.end());
+}
 }  // namespace
+
+const std::vector<VirtualCamera*>& VirtualCamera::Enabled() { return EnabledList(); }
+
+VirtualCamera::~VirtualCamera() { Forget(this); }
+
+void VirtualCamera::OnDisable() { Forget(this); }
 
 CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float t) {
   t = Mathf::Clamp01(t);
@@ -24,6 +41,7 @@ void VirtualCamera::SetDollyPath(DollyPath* p) {
 }
 
 void VirtualCamera::OnEnable() {
+  if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) EnabledList().push_back(this);
   activation_ = ++ActivationCounter();
   placed_ = false;
   state_.position = transform()->position();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -58,6 +59,12 @@ class VirtualCamera : public ComponentT<VirtualCamera> {
   void UpdateState(float deltaTime);
 
   void OnEnable() override;
+  void OnDisable() override;
+  ~VirtualCamera() override;
+
+  // Every enabled camera of every scene, in no particular order (a brain
+  // picks by priority and activation order, which never tie).
+  static const std::vector<VirtualCamera*>& Enabled();
 
  private:
   CameraState state_;

@@ -171,3 +171,38 @@ TEST(PhysicsRigidbody, RaycastFindsTheClosestSolid) {
   EXPECT_EQ(hit.collider->name(), "Ghost");
   EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vec3::back, hit));
 }
+
+TEST(PhysicsRigidbody, QuietStepsStillFollowWhatCodeMovesResizesAndDestroys) {
+  FreshScene();
+  Physics::set_gravity(Vector3(0.0f));
+  GameObject* wall = MakeBox("Wall", Vector3(0, 0, 5), Vector3(2, 2, 0.2f));
+  GameObject* low = MakeBox("Low", Vector3(0, -5, 10), Vector3(2, 2, 0.2f));
+  Rigidbody* ball = MakeBall(Vector3(0, 5, 0));
+  ball->set_velocity(Vector3(1, 0, 0));
+  // Steps in which nothing is made or destroyed.
+  RunSteps(0.1f);
+  const float h = Time::fixedDeltaTime();
+  RaycastHit hit;
+  auto distance = [&](const Vector3& from) {
+    return Physics::Raycast(from, Vector3(0, 0, 1), hit) ? hit.distance : -1.0f;
+  };
+
+  wall->transform()->set_position(Vector3(0, 0, 3));
+  Vector3 teleported(0, 5, -2);
+  ball->transform()->set_position(teleported);
+  RunSteps(h);
+  EXPECT_NEAR(distance(Vector3(0.0f)), 2.9f, 1e-4f);
+  EXPECT_NEAR(Vec3::Distance(ball->position(), teleported + Vector3(h, 0, 0)), 0.0f, 1e-4f);
+
+  // A resized collider gets a new shape; what comes after it in the same step still moves.
+  wall->transform()->set_localScale(Vector3(1, 1, 5));
+  low->transform()->set_position(Vector3(0, -5, 4));
+  RunSteps(h);
+  EXPECT_NEAR(distance(Vector3(0.0f)), 2.5f, 1e-4f);
+  EXPECT_NEAR(distance(Vector3(0, -5, 0)), 3.9f, 1e-4f);
+
+  Object::Destroy(low);
+  RunSteps(h);
+  EXPECT_EQ(distance(Vector3(0, -5, 0)), -1.0f);
+  EXPECT_NEAR(ball->velocity().x, 1.0f, 1e-5f);
+}

@@ -1,6 +1,8 @@
 // Virtual cameras and the brain that shows them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
@@ -59,6 +61,13 @@ TEST_F(CameraBrainTest, ShowsTheLiveCameraOfHighestPriorityAndTheNewestOnATie) {
   Frames(1);
   EXPECT_EQ(brain->activeCamera(), other) << "a disabled camera is not live";
   EXPECT_EQ(CameraBrain::main(), brain);
+  low->set_enabled(true);
+  Object::Destroy(low->gameObject());
+  brain->ManualUpdate(kDt);
+  EXPECT_EQ(brain->activeCamera(), other) << "a camera on its way out is not live, even before it goes";
+  Object::Destroy(other->gameObject());
+  Frames(1);
+  EXPECT_EQ(brain->activeCamera(), nullptr);
 }
 
 TEST_F(CameraBrainTest, BlendsEaseInOutOverOneSecondByDefault) {
@@ -162,4 +171,53 @@ TEST(DollyPath, CurvesThroughItsWaypointsAndWrapsWhenLooped) {
   path->waypoints.clear();
   EXPECT_EQ(path->EvaluatePosition(2.0f), Vector3(0.0f)) << "an empty path is a point";
   EXPECT_EQ(path->FindClosestPoint(Vector3(1, 1, 1)), 0.0f);
+}
+
+TEST(DollyPath, ClosestPointFollowsAPathThatMovesOrChangesShape) {
+  EngineState::Reset();
+  SceneManager::CreateEmptyScene();
+  auto* rail = GameObject::Create("Path");
+  auto* path = rail->AddComponent<DollyPath>();
+  path->waypoints = {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}};
+  // A new path in the same place, searched once, gives the answer afresh.
+  auto fresh = [&](const Vector3& point) {
+    auto* go = GameObject::Create("Fresh");
+    go->transform()->SetPositionAndRotation(rail->transform()->position(), rail->transform()->rotation());
+    auto* p = go->AddComponent<DollyPath>();
+    p->waypoints = path->waypoints;
+    p->looped = path->looped;
+    return p->FindClosestPoint(point);
+  };
+  EXPECT_NEAR(path->FindClosestPoint({4, 1, 0}), 1.0f, 1e-3f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector3 point;
+    bool moves = true;
+  };
+  // Each change is made after the previous ones (the loop's point is where
+  // the path will be by then: moved and turned).
+  rail->transform()->SetPositionAndRotation(Vector3(2, 0, 0), Quat::Euler(0, 90, 0));
+  const Vector3 nearClosingSide = rail->transform()->TransformPoint({3, 0, 1});
+  rail->transform()->SetPositionAndRotation(Vector3(0.0f), Quat::Euler(0, 0, 0));
+  const Case cases[] = {
+      {"the same path, another point", [] {}, {6, 1, 0}, false},
+      {"the path moved", [&] { rail->transform()->set_position(Vector3(2, 0, 0)); }, {6, 1, 0}},
+      {"the path turned", [&] { rail->transform()->set_rotation(Quat::Euler(0, 90, 0)); }, {0, 0, -5}},
+      {"a waypoint moved",
+       [&] {
+         path->waypoints[2] = {4, 0, 4};
+       },
+       {0, 0, -5}},
+      {"closed into a loop", [&] { path->looped = true; }, nearClosingSide},
+  };
+  for (const auto& c : cases) {
+    const float before = path->FindClosestPoint(c.point);
+    c.change();
+    const float after = path->FindClosestPoint(c.point);
+    EXPECT_EQ(after, fresh(c.point)) << c.what;
+    if (c.moves) {
+      EXPECT_NE(after, before) << c.what;
+    }
+  }
 }
