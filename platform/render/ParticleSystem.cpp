@@ -46,6 +46,7 @@ float ParticleSystem::Sample(const MinMax& r) {
 }
 
 void ParticleSystem::Play() {
+  CatchUp();
   std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
   playing_ = true;
   playTime_ = 0.0f;
@@ -56,11 +57,13 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  CatchUp();
   playing_ = false;
   if (clear) particles_.clear();
 }
 
 void ParticleSystem::Emit(int count) {
+  CatchUp();
   for (int i = 0; i < count; ++i) SpawnOne();
 }
 
@@ -108,7 +111,54 @@ void ParticleSystem::SpawnOne() {
   particles_.push_back(p);
 }
 
+void ParticleSystem::Clear() {
+  CatchUp();
+  particles_.clear();
+}
+
+void ParticleSystem::SetSeed(std::uint32_t seed) {
+  CatchUp();
+  rng_.seed(seed);
+}
+
+bool ParticleSystem::isPlaying() const {
+  CatchUp();
+  return playing_;
+}
+
+bool ParticleSystem::IsAlive() const {
+  CatchUp();
+  return playing_ || !particles_.empty();
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+  CatchUp();
+  return particles_;
+}
+
 void ParticleSystem::Simulate(float dt) {
+  CatchUp();
+  Step(dt);
+}
+
+bool ParticleSystem::MayEmit() const { return playing_ && (loop || rateOverTime > 0.0f || nextBurst_ < bursts.size()); }
+
+void ParticleSystem::CatchUp() {
+  if (pending_.empty()) return;
+  // Step may not come back here, but keep the list apart while it runs.
+  std::vector<float> steps;
+  steps.swap(pending_);
+  for (float dt : steps) Step(dt);
+  steps.clear();
+  pending_.swap(steps);
+  pendingTime_ = 0.0f;
+}
+
+// Readers are const; a component is never made const, so catching up through
+// a const reader changes an object that may be changed.
+void ParticleSystem::CatchUp() const { const_cast<ParticleSystem*>(this)->CatchUp(); }
+
+void ParticleSystem::Step(float dt) {
   dt = std::max(0.0f, dt);
   // Age and move what is alive.
   float keep = std::max(0.0f, 1.0f - drag * dt);
@@ -151,4 +201,35 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+  float dt = Time::deltaTime();
+  if (MayEmit()) {
+    Simulate(dt);
+    return;
+  }
+  if (!playing_ && particles_.empty()) {
+    // Nothing left to step; what was kept would change nothing either.
+    pending_.clear();
+    pendingTime_ = 0.0f;
+    return;
+  }
+  if (!(dt > 0.0f)) return;  // a step of no time changes nothing here
+  if (pending_.empty()) {
+    untilAllGone_ = playing_ ? std::max(0.0f, duration - playTime_) : 0.0f;
+    for (const Particle& p : particles_) untilAllGone_ = std::max(untilAllGone_, p.lifetime - p.age);
+  }
+  pending_.push_back(dt);
+  pendingTime_ += dt;
+  // Well past the last particle's end (the margin dwarfs the rounding of a
+  // few hundred additions), stepping would end in this same state.
+  constexpr float kMargin = 1e-3f;
+  if (pendingTime_ > untilAllGone_ + kMargin) {
+    particles_.clear();
+    playing_ = false;
+    pending_.clear();
+    pendingTime_ = 0.0f;
+    return;
+  }
+  constexpr std::size_t kMostKept = 4096;
+  if (pending_.size() >= kMostKept) CatchUp();
+}

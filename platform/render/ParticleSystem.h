@@ -9,6 +9,12 @@
 // Bursts of sparks and confetti. Simulated in game time in Update (so it runs,
 // and can be tested, without any drawing); the renderer draws the particles as
 // camera-facing soft discs, or as spinning paper rectangles for confetti.
+//
+// Once a system can emit nothing more, what is left (ageing, falling, dying)
+// depends only on the frames' times, so Update keeps those times and the steps
+// run when someone next looks: every reader below catches up first, in the
+// same steps, with the same results. A system nobody looks at (a headless
+// run draws nothing) lets its last particles die without moving them.
 class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
   struct MinMax {
@@ -62,16 +68,16 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   // Stops emitting; live particles finish unless `clear`.
   void Stop(bool clear = false);
   void Emit(int count);
-  void Clear() { particles_.clear(); }
-  bool isPlaying() const { return playing_; }
-  bool isEmitting() const { return playing_; }
-  bool IsAlive() const { return playing_ || !particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  void Clear();
+  bool isPlaying() const;
+  bool isEmitting() const { return isPlaying(); }
+  bool IsAlive() const;
+  int particleCount() const { return static_cast<int>(particles().size()); }
+  const std::vector<Particle>& particles() const;
   // Advances by `dt` seconds (Update does this with the frame's game time).
   void Simulate(float dt);
   // Makes the random stream repeatable.
-  void SetSeed(std::uint32_t seed) { rng_.seed(seed); }
+  void SetSeed(std::uint32_t seed);
 
   void OnEnable() override;
   void Update() override;
@@ -79,6 +85,19 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
  private:
   float Sample(const MinMax& r);
   void SpawnOne();
+  void Step(float dt);
+  // True while a later step may still spawn (spawning reads the random stream
+  // and where the object is at that moment, so those steps cannot wait).
+  bool MayEmit() const;
+  // Runs the steps kept since the last look.
+  void CatchUp();
+  void CatchUp() const;
+
+  // Frame times not yet stepped, and their sum; `untilAllGone_` is how long
+  // the particles alive when keeping began (and the play) have left at most.
+  std::vector<float> pending_;
+  float pendingTime_ = 0.0f;
+  float untilAllGone_ = 0.0f;
 
   std::vector<Particle> particles_;
   std::minstd_rand rng_;

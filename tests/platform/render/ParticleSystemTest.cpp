@@ -64,6 +64,51 @@ TEST_F(ParticleTest, LoopingSystemsBurstAgainUntilStopped) {
   EXPECT_EQ(ps->particleCount(), 0);
 }
 
+// A system stepped by hand every frame and one left to Update and read only
+// now and then (or never, as in a headless run) must agree whenever the
+// second is read, and leave their random streams in step for the next play.
+TEST_F(ParticleTest, ReadingLateGivesWhatSteppingEveryFrameGives) {
+  GameObject* refObject = GameObject::Create("reference");
+  auto* ref = refObject->AddComponent<ParticleSystem>();
+  refObject->SetActive(false);  // no Update: stepped below
+  for (ParticleSystem* s : {ps, ref}) {
+    s->bursts = {{0.0f, 30}, {0.3f, 10}};
+    s->startLifetime = {1.4f, 1.4f};
+    s->SetSeed(7);
+  }
+  auto same = [&](const char* when) {
+    const auto& a = ps->particles();
+    const auto& b = ref->particles();
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << when << " particle " << i;
+      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << " particle " << i;
+      EXPECT_EQ(a[i].age, b[i].age) << when << " particle " << i;
+      EXPECT_EQ(a[i].angle, b[i].angle) << when << " particle " << i;
+    }
+    EXPECT_EQ(ps->isPlaying(), ref->isPlaying()) << when;
+  };
+  const float steps[] = {1 / 60.f, 1 / 30.f, 0.0f, 1 / 144.f};
+  for (int round = 0; round < 3; ++round) {
+    ps->Play();
+    ref->Play();
+    for (int i = 0; i < 150; ++i) {
+      // The emitter moves: spawns must still see where it is at their frame.
+      ps->transform()->set_position({0.01f * i, 0, 0});
+      ref->transform()->set_position({0.01f * i, 0, 0});
+      Engine::Tick(steps[i % 4]);
+      ref->Simulate(steps[i % 4]);
+      if (round == 0 && i % 37 == 0) same("now and then");
+      if (round == 1 && i == 110) same("near the last particles' end");
+    }
+    if (round < 2) same("after the play");
+  }
+  EXPECT_FALSE(ps->IsAlive());
+  ps->Emit(5);
+  ref->Emit(5);
+  same("a later emit");
+}
+
 TEST(DebugLines, LastTheirDurationAndAtLeastOneFrame) {
   EngineState::Reset();
   SceneManager::CreateEmptyScene();
