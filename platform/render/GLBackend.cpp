@@ -721,7 +721,7 @@ void GLBackend::DrawGrouped(const FrameData& f, const CameraFrame* cam, const st
   groupItems_.clear();
   const Program& p = cam ? litGroup_ : shadowGroup_;
   for (const auto& d : items) {
-    if (p.id && held(d))
+    if (grouping_ && p.id && held(d))
       groupItems_.push_back(&d);
     else
       rest.push_back(d);

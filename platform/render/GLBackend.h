@@ -38,6 +38,8 @@ class GLBackend {
   void set_renderScale(float scale);
   // Mesa's software rasteriser (no GPU).
   bool isSoftware() const { return software_; }
+  // Small moving meshes in grouped draws (DrawGroup); off: one call each.
+  void set_grouping(bool on) { grouping_ = on; }
 
  private:
   struct Program {
@@ -96,6 +98,7 @@ class GLBackend {
   ImmediateBuffer immRing_[kImmediateRing];
   int immAt_ = 0;         // the buffer that holds immSent_
   bool mapping_ = false;  // buffers can be mapped and fenced
+  bool grouping_ = true;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   // The settled shadow casters in one world-space stream, one draw, rebuilt
   // only when one of them, its data or its place changes; small moving casters

@@ -25,7 +25,10 @@
 float Renderer::shadowDistance = 24.0f;
 
 namespace {
-[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { Renderer::shadowDistance = 24.0f; });
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  Renderer::shadowDistance = 24.0f;
+  Renderer::set_grouping(true);
+});
 
 struct State {
   GLBackend backend;
@@ -33,6 +36,7 @@ struct State {
   bool ready = false;
   bool drawing = true;
   bool hooks = false;
+  bool grouping = true;
   Renderer::Stats stats;
 };
 State& S() {
@@ -209,6 +213,7 @@ Matrix4x4 LightMatrix(const Vector3& toLight, const Vector3& centre, float radiu
 
 void Renderer::set_renderScale(float scale) { S().backend.set_renderScale(scale); }
 float Renderer::renderScale() { return S().backend.renderScale(); }
+void Renderer::set_grouping(bool on) { S().grouping = on; }
 bool Renderer::softwareRenderer() { return S().ready && S().backend.isSoftware(); }
 
 bool Renderer::Init(void* (*getProc)(const char*)) {
@@ -316,6 +321,7 @@ void Renderer::BuildFrame(FrameData& f) {
 void Renderer::Submit(const FrameData& frame) {
   auto& s = S();
   if (!s.ready) return;
+  s.backend.set_grouping(s.grouping);
   GLBackend::Counters c = s.backend.Draw(frame);
   s.stats.drawCalls = c.drawCalls;
   s.stats.triangles = c.triangles;
