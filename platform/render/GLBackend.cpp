@@ -389,6 +389,7 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   GpuResources::Flush();
   // Names may have been freed and made again since the last frame.
   std::fill(std::begin(bound_), std::end(bound_), 0u);
+  std::fill(std::begin(litUniformsFor_), std::end(litUniformsFor_), nullptr);
   activeUnit_ = -1;
   width_ = f.width;
   height_ = f.height;
@@ -590,6 +591,21 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
 void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam, const Program& program) {
   const Program* p = &program;
   gl::UseProgram(p->id);
+  // A program keeps its uniforms: the frame's and camera's are set once.
+  const CameraFrame*& setFor = litUniformsFor_[p == &litGroup_ ? 1 : 0];
+  if (setFor != &cam) {
+    setFor = &cam;
+    SetLitUniforms(f, cam, *p);
+  }
+  if (!BoundTexture(1, shadowTex_)) {
+    UseUnit(1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+    bound_[1] = shadowTex_;
+  }
+}
+
+void GLBackend::SetLitUniforms(const FrameData& f, const CameraFrame& cam, const Program& program) {
+  const Program* p = &program;
   Uniform(p->viewProj, cam.viewProjection);
   Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
   Uniform3(p->lightColor, f.hasLight ? f.lightColor : Color::Black());
@@ -600,11 +616,6 @@ void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam, const Program
   Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
   if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
   Uniform3(p->fogColor, f.fogColor);
-  if (!BoundTexture(1, shadowTex_)) {
-    UseUnit(1);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
-    bound_[1] = shadowTex_;
-  }
 }
 
 bool GLBackend::BoundTexture(int unit, unsigned id) const {

@@ -109,6 +109,9 @@ class GLBackend {
   // one by one. `rest` receives the items not merged.
   void DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c);
   void UseLit(const FrameData& f, const CameraFrame& cam, const Program& p);
+  void SetLitUniforms(const FrameData& f, const CameraFrame& cam, const Program& p);
+  // The camera whose uniforms the lit and grouped lit programs hold this frame.
+  const CameraFrame* litUniformsFor_[2] = {};
   // Moves the small moving meshes of `items` that `group` can hold into one
   // draw a slot each (when there are two or more), the rest into `rest`.
   void DrawGrouped(const FrameData& f, const CameraFrame* cam, const std::vector<DrawItem>& items, DrawGroup& group,
