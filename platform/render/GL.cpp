@@ -7,6 +7,7 @@
 namespace gl {
 #define BACKSPIN_GL_DEFINE(type, name) type name = nullptr;
 BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DEFINE)
+BACKSPIN_GL_OPTIONAL_FUNCTIONS(BACKSPIN_GL_DEFINE)
 #undef BACKSPIN_GL_DEFINE
 
 namespace {
@@ -24,6 +25,11 @@ bool Load(void* (*getProc)(const char*)) {
   }
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_LOAD)
 #undef BACKSPIN_GL_LOAD
+#ifndef __EMSCRIPTEN__
+#define BACKSPIN_GL_LOAD_OPTIONAL(type, name) name = reinterpret_cast<type>(getProc("gl" #name));
+  BACKSPIN_GL_OPTIONAL_FUNCTIONS(BACKSPIN_GL_LOAD_OPTIONAL)
+#undef BACKSPIN_GL_LOAD_OPTIONAL
+#endif
   loaded = ok;
   if (ok) ++contextSerial;
   return ok;
@@ -35,6 +41,7 @@ std::uint64_t ContextSerial() { return contextSerial; }
 void Unload() {
 #define BACKSPIN_GL_CLEAR(type, name) name = nullptr;
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_CLEAR)
+  BACKSPIN_GL_OPTIONAL_FUNCTIONS(BACKSPIN_GL_CLEAR)
 #undef BACKSPIN_GL_CLEAR
   loaded = false;
 }

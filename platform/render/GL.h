@@ -62,6 +62,7 @@
   X(PFNGLUNIFORM2FPROC, Uniform2f)                             \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                             \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                             \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                           \
   X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)               \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
   X(PFNGLGENTEXTURESPROC, GenTextures)                         \
@@ -87,12 +88,23 @@
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
+// Buffer mapping and fences: null where the context lacks them, and always
+// in the browser (WebGL 2 maps no buffers).
+#define BACKSPIN_GL_OPTIONAL_FUNCTIONS(X)    \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange) \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)       \
+  X(PFNGLFENCESYNCPROC, FenceSync)           \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
+
 namespace gl {
 #define BACKSPIN_GL_DECLARE(type, name) extern type name;
 BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_DECLARE)
+BACKSPIN_GL_OPTIONAL_FUNCTIONS(BACKSPIN_GL_DECLARE)
 #undef BACKSPIN_GL_DECLARE
 
-// Loads every function through `getProc`; false (and a log line) if any is missing.
+// Loads every function through `getProc`; false (and a log line) if any but
+// the optional ones is missing.
 bool Load(void* (*getProc)(const char*));
 bool Loaded();
 // A serial number of the loaded context, new with every Load: GL names made

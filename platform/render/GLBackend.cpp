@@ -95,15 +95,49 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     gl::Unload();
     return false;
   }
+  // Without the grouped programs every mesh is drawn by a call of its own.
+  const std::string litGrouped = GroupedVertexShader(Shaders::Lit().vertex, true);
+  const std::string shadowGrouped = GroupedVertexShader(Shaders::ShadowDepth().vertex, false);
+  if (litGrouped.empty() || shadowGrouped.empty() ||
+      !Build(litGroup_, litGrouped.c_str(), Shaders::Lit().fragment, "lit (grouped)") ||
+      !Build(shadowGroup_, shadowGrouped.c_str(), Shaders::ShadowDepth().fragment, "shadow (grouped)")) {
+    Log::Warning("Grouped programs unavailable: moving meshes are drawn one by one");
+    for (Program* p : {&litGroup_, &shadowGroup_})
+      if (p->id) gl::DeleteProgram(p->id);
+    litGroup_ = {};
+    shadowGroup_ = {};
+  }
+  mapping_ = gl::MapBufferRange && gl::UnmapBuffer && gl::FenceSync && gl::ClientWaitSync && gl::DeleteSync;
   gl::GenVertexArrays(1, &emptyVao_);
   // Particles and lines.
-  MakeBuffers(immVao_, immVbo_, immIbo_);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(12));
-  gl::EnableVertexAttribArray(3);
-  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImmediateVertex), Offset(20));
+  auto immediateLayout = [] {
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(12));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImmediateVertex), Offset(20));
+  };
+  gl::GenBuffers(1, &immIbo_);
+  for (ImmediateBuffer& b : immRing_) {
+    gl::GenVertexArrays(1, &b.vao);
+    gl::GenBuffers(1, &b.vbo);
+    gl::BindVertexArray(b.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);  // the quads' pattern, shared
+    immediateLayout();
+  }
+  // The quad that puts the scaled 3D pass on the window, made once.
+  gl::GenVertexArrays(1, &sceneQuadVao_);
+  gl::GenBuffers(1, &sceneQuadVbo_);
+  gl::BindVertexArray(sceneQuadVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, sceneQuadVbo_);
+  const ImmediateVertex quad[4] = {{{-1, -1, 0}, {0, 0}, 0xFFFFFFFFu},
+                                   {{1, -1, 0}, {1, 0}, 0xFFFFFFFFu},
+                                   {{-1, 1, 0}, {0, 1}, 0xFFFFFFFFu},
+                                   {{1, 1, 0}, {1, 1}, 0xFFFFFFFFu}};
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  immediateLayout();
   // Widgets.
   MakeBuffers(uiVao_, uiVbo_, uiIbo_);
   const struct {
@@ -164,12 +198,19 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
 void GLBackend::Shutdown() {
   if (!gl::Loaded()) return;
   GpuResources::Flush();
-  for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
+  for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_, &litGroup_, &shadowGroup_})
     if (p->id) gl::DeleteProgram(p->id);
-  unsigned buffers[] = {immVbo_, immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_, mergedVbo_, mergedIbo_};
+  shadowDrawGroup_.Release();
+  for (DrawGroup& g : cameraGroups_) g.Release();
+  unsigned buffers[] = {immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_, mergedVbo_, mergedIbo_, sceneQuadVbo_};
   gl::DeleteBuffers(8, buffers);
-  unsigned arrays[] = {emptyVao_, immVao_, uiVao_, shadowVao_, mergedVao_};
+  unsigned arrays[] = {emptyVao_, uiVao_, shadowVao_, mergedVao_, sceneQuadVao_};
   gl::DeleteVertexArrays(5, arrays);
+  for (ImmediateBuffer& b : immRing_) {
+    if (b.fence) gl::DeleteSync(static_cast<GLsync>(b.fence));
+    gl::DeleteBuffers(1, &b.vbo);
+    gl::DeleteVertexArrays(1, &b.vao);
+  }
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
   if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
@@ -256,6 +297,9 @@ void GLBackend::Locate(Program& p) {
   p.clouds = u("uClouds");
   p.cloudScale = u("uCloudScale");
   p.screen = u("uScreen");
+  p.models = u("uModels");
+  p.normalMats = u("uNormalMats");
+  p.looks = u("uLooks");
   gl::UseProgram(p.id);
   if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
   // Units 2-4 for the UI's extra slots (1 is the shadow map).
@@ -345,6 +389,7 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   GpuResources::Flush();
   // Names may have been freed and made again since the last frame.
   std::fill(std::begin(bound_), std::end(bound_), 0u);
+  std::fill(std::begin(litUniformsFor_), std::end(litUniformsFor_), nullptr);
   activeUnit_ = -1;
   width_ = f.width;
   height_ = f.height;
@@ -496,9 +541,14 @@ void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++c.drawCalls;
   }
-  // Moving casters one by one.
-  for (const auto& d : f.shadowCasters) {
-    if (d.settled || d.mesh->topology != Mesh::Topology::Triangles || !Upload(*d.mesh)) continue;
+  // Moving casters: the small ones in one grouped draw, the rest one by one.
+  movingCasters_.clear();
+  for (const auto& d : f.shadowCasters)
+    if (!d.settled && d.mesh->topology == Mesh::Topology::Triangles) movingCasters_.push_back(d);
+  DrawGrouped(f, nullptr, movingCasters_, shadowDrawGroup_, groupRest_, c);
+  gl::UseProgram(shadow_.id);
+  for (const auto& d : groupRest_) {
+    if (!Upload(*d.mesh)) continue;
     Uniform(shadow_.model, d.model);
     gl::BindVertexArray(d.mesh->gpu.vao);
     gl::DrawElements(GL_TRIANGLES, d.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -513,7 +563,10 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
   DrawMergedOpaque(f, cam, restScratch_, c);
-  DrawItems(f, cam, restScratch_, c);
+  const auto index = static_cast<std::size_t>(&cam - f.cameras.data());
+  if (cameraGroups_.size() <= index) cameraGroups_.resize(index + 1);
+  DrawGrouped(f, &cam, restScratch_, cameraGroups_[index], groupRest_, c);
+  DrawItems(f, cam, groupRest_, c);
   SendImmediate(cam);
   const std::size_t solidQuads = cam.solid.size() / 4, softQuads = cam.soft.size() / 4;
   if (solidQuads) {
@@ -535,9 +588,24 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::Disable(GL_BLEND);
 }
 
-void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam) {
-  const Program* p = &lit_;
+void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam, const Program& program) {
+  const Program* p = &program;
   gl::UseProgram(p->id);
+  // A program keeps its uniforms: the frame's and camera's are set once.
+  const CameraFrame*& setFor = litUniformsFor_[p == &litGroup_ ? 1 : 0];
+  if (setFor != &cam) {
+    setFor = &cam;
+    SetLitUniforms(f, cam, *p);
+  }
+  if (!BoundTexture(1, shadowTex_)) {
+    UseUnit(1);
+    gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+    bound_[1] = shadowTex_;
+  }
+}
+
+void GLBackend::SetLitUniforms(const FrameData& f, const CameraFrame& cam, const Program& program) {
+  const Program* p = &program;
   Uniform(p->viewProj, cam.viewProjection);
   Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
   Uniform3(p->lightColor, f.hasLight ? f.lightColor : Color::Black());
@@ -548,11 +616,6 @@ void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam) {
   Uniform(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
   if (p->fog >= 0) gl::Uniform4f(p->fog, f.fogDensity, 0, 0, 0);
   Uniform3(p->fogColor, f.fogColor);
-  if (!BoundTexture(1, shadowTex_)) {
-    UseUnit(1);
-    gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
-    bound_[1] = shadowTex_;
-  }
 }
 
 bool GLBackend::BoundTexture(int unit, unsigned id) const {
@@ -637,7 +700,7 @@ void GLBackend::DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std
            mergedIdxCapacity_);
   }
   if (mergedIndices_.empty()) return;
-  UseLit(f, cam);
+  UseLit(f, cam, lit_);
   const Program* p = &lit_;
   Uniform(p->model, Matrix4x4(1.0f));
   if (p->normalMat >= 0) {
@@ -655,6 +718,70 @@ void GLBackend::DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std
   c.triangles += static_cast<int>(mergedIndices_.size() / 3);
 }
 
+void GLBackend::DrawGrouped(const FrameData& f, const CameraFrame* cam, const std::vector<DrawItem>& items,
+                            DrawGroup& group, std::vector<DrawItem>& rest, Counters& c) {
+  // Shadow casters need only their shape; the camera's draws must also be
+  // lit, opaque, one-sided and untextured, their colour and gloss a slot's.
+  auto held = [cam](const DrawItem& d) {
+    if (!DrawGroup::Holds(*d.mesh)) return false;
+    if (!cam) return true;
+    const Material& m = *d.material;
+    return m.shader == Material::Shader::Lit && !m.transparent && !m.doubleSided && !m.mainTexture;
+  };
+  rest.clear();
+  groupItems_.clear();
+  const Program& p = cam ? litGroup_ : shadowGroup_;
+  for (const auto& d : items) {
+    if (grouping_ && p.id && held(d))
+      groupItems_.push_back(&d);
+    else
+      rest.push_back(d);
+  }
+  if (groupItems_.size() < 2) {  // nothing to gain
+    for (const DrawItem* d : groupItems_) rest.push_back(*d);
+    return;
+  }
+  group.Update(groupItems_);
+  if (cam) {
+    UseLit(f, *cam, p);
+    Uniform(p.color, Color::White());
+    if (p.uvScale >= 0) gl::Uniform2f(p.uvScale, 1.0f, 1.0f);
+    Uniform(p.gloss, -1.0f);  // each slot's colour carries its gloss
+    Uniform(p.shadowStrength, shadowsDrawn_ ? f.shadowStrength : 0.0f);
+    Bind(nullptr, 0);
+  } else {
+    gl::UseProgram(p.id);
+    Uniform(p.viewProj, f.lightViewProjection);
+  }
+  gl::BindVertexArray(group.vertexArray());
+  for (const DrawGroup::Call& call : group.calls()) {
+    groupModels_.clear();
+    groupNormals_.clear();
+    groupLooks_.clear();
+    for (std::size_t i = call.first; i < call.first + call.count; ++i) {
+      const DrawItem& d = *groupItems_[i];
+      const float* model = glm::value_ptr(d.model);
+      groupModels_.insert(groupModels_.end(), model, model + 16);
+      if (!cam) continue;
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      const float* normal = glm::value_ptr(nm);
+      groupNormals_.insert(groupNormals_.end(), normal, normal + 9);
+      const Material& m = *d.material;
+      groupLooks_.insert(groupLooks_.end(),
+                         {m.color.r, m.color.g, m.color.b, Mathf::Clamp01(m.GetFloat("_Glossiness", 0.3f))});
+    }
+    if (!call.indexCount) continue;
+    const auto n = static_cast<GLsizei>(call.count);
+    if (p.models >= 0) gl::UniformMatrix4fv(p.models, n, GL_FALSE, groupModels_.data());
+    if (cam && p.normalMats >= 0) gl::UniformMatrix3fv(p.normalMats, n, GL_FALSE, groupNormals_.data());
+    if (cam && p.looks >= 0) gl::Uniform4fv(p.looks, n, groupLooks_.data());
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                     Offset(call.firstIndex * sizeof(std::uint32_t)));
+    ++c.drawCalls;
+    if (cam) c.triangles += static_cast<int>(call.indexCount / 3);
+  }
+}
+
 void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c) {
   const Program* current = nullptr;
   const Material* lastMat = nullptr;
@@ -668,7 +795,7 @@ void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std:
       current = p;
       lastMat = nullptr;
       if (lit) {
-        UseLit(f, cam);
+        UseLit(f, cam, lit_);
       } else {
         gl::UseProgram(p->id);
         Uniform(p->viewProj, cam.viewProjection);
@@ -737,22 +864,68 @@ void GLBackend::QuadPattern(unsigned ibo, std::size_t quads, std::size_t& capaci
                  pattern.data(), GL_STATIC_DRAW);
 }
 
+void GLBackend::WriteImmediate(ImmediateBuffer& b, const ImmediateVertex* first, std::size_t firstCount,
+                               const ImmediateVertex* second, std::size_t secondCount) {
+  constexpr std::size_t kSize = sizeof(ImmediateVertex);
+  const std::size_t bytes = (firstCount + secondCount) * kSize;
+  gl::BindVertexArray(b.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  bool idle = true;  // no draw may still read the buffer
+  if (b.fence) {
+    auto fence = static_cast<GLsync>(b.fence);
+    const GLenum state = gl::ClientWaitSync(fence, 0, 0);
+    idle = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+    gl::DeleteSync(fence);
+    b.fence = nullptr;
+  }
+  // New storage when it is too small or may still be read; the driver then
+  // keeps the old until its draws are done.
+  if (bytes > b.capacity || !idle || !mapping_) {
+    b.capacity = std::max(b.capacity, bytes * 3 / 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (mapping_) {
+    void* mapped = gl::MapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (mapped) {
+      auto* v = static_cast<ImmediateVertex*>(mapped);
+      if (firstCount) std::memcpy(v, first, firstCount * kSize);
+      if (secondCount) std::memcpy(v + firstCount, second, secondCount * kSize);
+      if (gl::UnmapBuffer(GL_ARRAY_BUFFER)) return;
+    }
+    // Not mapped, or its contents lost while mapped: sent the plain way.
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (firstCount) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(firstCount * kSize), first);
+  if (secondCount)
+    gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstCount * kSize),
+                      static_cast<GLsizeiptr>(secondCount * kSize), second);
+}
+
 void GLBackend::SendImmediate(const CameraFrame& cam) {
   // Both lists in one buffer, the opaque quads first; sent again only when
-  // they differ from what the buffer holds (a net at rest, no sparks).
-  const std::size_t solidQuads = cam.solid.size() / 4, softQuads = cam.soft.size() / 4;
-  const std::size_t count = (solidQuads + softQuads) * 4;
+  // they differ from what the buffer holds (a net at rest, no sparks), and
+  // then into the next buffer of the ring: the storage stays and the draws
+  // of the frames before that still read the others need not be waited for.
+  const std::size_t solid = cam.solid.size() / 4 * 4, soft = cam.soft.size() / 4 * 4;
+  const std::size_t count = solid + soft;
   if (!count) return;
-  auto& v = immScratch_;
-  v.resize(count);
-  std::copy_n(cam.solid.begin(), solidQuads * 4, v.begin());
-  std::copy_n(cam.soft.begin(), softQuads * 4, v.begin() + static_cast<std::ptrdiff_t>(solidQuads * 4));
-  gl::BindVertexArray(immVao_);
-  QuadPattern(immIbo_, solidQuads + softQuads, immQuads_);
-  const std::size_t bytes = count * sizeof(ImmediateVertex);
-  if (v.size() == immSent_.size() && std::memcmp(v.data(), immSent_.data(), bytes) == 0) return;
-  Stream(GL_ARRAY_BUFFER, immVbo_, v.data(), bytes, immCapacity_);
-  immSent_.swap(v);
+  constexpr std::size_t kSize = sizeof(ImmediateVertex);
+  const bool same = immSent_.size() == count &&
+                    (!solid || std::memcmp(immSent_.data(), cam.solid.data(), solid * kSize) == 0) &&
+                    (!soft || std::memcmp(immSent_.data() + solid, cam.soft.data(), soft * kSize) == 0);
+  if (!same) {
+    // The draws issued so far read the buffer being left: fenced, so that it
+    // is written again without waiting only once they are done.
+    ImmediateBuffer& left = immRing_[immAt_];
+    if (mapping_ && !left.fence) left.fence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    immAt_ = (immAt_ + 1) % kImmediateRing;
+    WriteImmediate(immRing_[immAt_], cam.solid.data(), solid, cam.soft.data(), soft);
+    immSent_.assign(cam.solid.begin(), cam.solid.begin() + static_cast<std::ptrdiff_t>(solid));
+    immSent_.insert(immSent_.end(), cam.soft.begin(), cam.soft.begin() + static_cast<std::ptrdiff_t>(soft));
+  }
+  gl::BindVertexArray(immRing_[immAt_].vao);
+  QuadPattern(immIbo_, count / 4, immQuads_);
 }
 
 // The scaled 3D pass over the whole viewport, filtered, by the unlit program:
@@ -769,13 +942,7 @@ void GLBackend::DrawSceneTarget() {
   UseUnit(0);
   gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
   bound_[0] = sceneColor_;
-  const ImmediateVertex quad[4] = {{{-1, -1, 0}, {0, 0}, 0xFFFFFFFFu},
-                                   {{1, -1, 0}, {1, 0}, 0xFFFFFFFFu},
-                                   {{-1, 1, 0}, {0, 1}, 0xFFFFFFFFu},
-                                   {{1, 1, 0}, {1, 1}, 0xFFFFFFFFu}};
-  gl::BindVertexArray(immVao_);
-  Stream(GL_ARRAY_BUFFER, immVbo_, quad, sizeof(quad), immCapacity_);
-  immSent_.clear();  // the buffer no longer holds the cameras' quads
+  gl::BindVertexArray(sceneQuadVao_);
   gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl::Enable(GL_DEPTH_TEST);
 }
@@ -787,7 +954,7 @@ void GLBackend::DrawImmediate(std::size_t firstQuad, std::size_t quads, const Ca
   Uniform(unlit_.model, Matrix4x4(1.0f));
   Uniform(unlit_.color, Color::White());
   Bind(tex, 0);
-  gl::BindVertexArray(immVao_);
+  gl::BindVertexArray(immRing_[immAt_].vao);
   gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
                    Offset(firstQuad * 6 * sizeof(std::uint32_t)));
   ++c.drawCalls;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/DrawGroup.h"
 #include "platform/render/FrameData.h"
 
 class Material;
@@ -37,6 +38,8 @@ class GLBackend {
   void set_renderScale(float scale);
   // Mesa's software rasteriser (no GPU).
   bool isSoftware() const { return software_; }
+  // Small moving meshes in grouped draws (DrawGroup); off: one call each.
+  void set_grouping(bool on) { grouping_ = on; }
 
  private:
   struct Program {
@@ -48,6 +51,7 @@ class GLBackend {
     int invViewProj = -1, skyTint = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1;
     int rotation = -1, exposure = -1, clouds = -1, cloudScale = -1, screen = -1;
     int tex1 = -1, tex2 = -1, tex3 = -1;
+    int models = -1, normalMats = -1, looks = -1;  // a grouped program's arrays
   };
   bool Build(Program& p, const char* vs, const char* fs, const char* name);
   void Locate(Program& p);
@@ -78,17 +82,49 @@ class GLBackend {
   // immIbo_ holds the index pattern of quads, grown as needed.
   unsigned immIbo_ = 0;
   std::size_t immQuads_ = 0;
-  unsigned emptyVao_ = 0, immVao_ = 0, immVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  // The cameras' immediate quads, written in turn into a ring of buffers.
+  struct ImmediateBuffer {
+    unsigned vao = 0, vbo = 0;
+    std::size_t capacity = 0;  // bytes
+    void* fence = nullptr;     // GLsync: set when left, after the draws that read it
+  };
+  // Writes the two lists one after the other at the start of `b`: into the
+  // storage it has when no draw still reads it (mapped without waiting where
+  // the context maps buffers), else into new storage.
+  void WriteImmediate(ImmediateBuffer& b, const ImmediateVertex* first, std::size_t firstCount,
+                      const ImmediateVertex* second, std::size_t secondCount);
+  static constexpr int kImmediateRing = 3;
+  ImmediateBuffer immRing_[kImmediateRing];
+  int immAt_ = 0;         // the buffer that holds immSent_
+  bool mapping_ = false;  // buffers can be mapped and fenced
+  bool grouping_ = true;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   // The settled shadow casters in one world-space stream, one draw, rebuilt
-  // only when one of them, its data or its place changes; moving casters
-  // are drawn one by one.
+  // only when one of them, its data or its place changes; small moving casters
+  // are drawn grouped (DrawGroup), the rest one by one.
   bool MergeShadowCasters(const FrameData& f);
   // Small untextured one-sided settled lit meshes of the opaque list go out the
   // same way, their colour and gloss baked into the vertices; the rest are drawn
   // one by one. `rest` receives the items not merged.
   void DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c);
-  void UseLit(const FrameData& f, const CameraFrame& cam);
+  void UseLit(const FrameData& f, const CameraFrame& cam, const Program& p);
+  void SetLitUniforms(const FrameData& f, const CameraFrame& cam, const Program& p);
+  // The camera whose uniforms the lit and grouped lit programs hold this frame.
+  const CameraFrame* litUniformsFor_[2] = {};
+  // Moves the small moving meshes of `items` that `group` can hold into one
+  // draw a slot each (when there are two or more), the rest into `rest`.
+  void DrawGrouped(const FrameData& f, const CameraFrame* cam, const std::vector<DrawItem>& items, DrawGroup& group,
+                   std::vector<DrawItem>& rest, Counters& c);
+  // The lit and shadow programs reading their matrices by slot (id 0: not
+  // built, every mesh is drawn one by one).
+  Program litGroup_, shadowGroup_;
+  DrawGroup shadowDrawGroup_;
+  std::vector<DrawGroup> cameraGroups_;  // one a camera, in the frame's order
+  std::vector<DrawItem> movingCasters_;
+  std::vector<const DrawItem*> groupItems_;
+  std::vector<DrawItem> groupRest_;
+  std::vector<float> groupModels_, groupNormals_, groupLooks_;
   unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
   std::vector<GpuVertex> mergedVertices_;
   std::vector<std::uint32_t> mergedIndices_;
@@ -102,16 +138,17 @@ class GLBackend {
   std::size_t shadowVertCapacity_ = 0, shadowIdxCapacity_ = 0;
   bool EnsureSceneTarget(int width, int height);
   void DrawSceneTarget();
+  unsigned sceneQuadVao_ = 0, sceneQuadVbo_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   float renderScale_ = 1.0f;
   bool software_ = false;
   bool shadowsDrawn_ = false;
-  std::size_t immCapacity_ = 0, uiVertCapacity_ = 0, uiQuads_ = 0;
+  std::size_t uiVertCapacity_ = 0, uiQuads_ = 0;
   // The UI vertices the buffer holds.
   std::vector<UIVertex> uiSent_;
-  // The immediate quads the buffer holds, and the next frame's being gathered.
-  std::vector<ImmediateVertex> immSent_, immScratch_;
+  // The immediate quads the buffer immRing_[immAt_] holds.
+  std::vector<ImmediateVertex> immSent_;
   std::shared_ptr<Texture> softDisc_;
   int width_ = 0, height_ = 0;
 };

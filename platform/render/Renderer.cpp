@@ -25,7 +25,10 @@
 float Renderer::shadowDistance = 24.0f;
 
 namespace {
-[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { Renderer::shadowDistance = 24.0f; });
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  Renderer::shadowDistance = 24.0f;
+  Renderer::set_grouping(true);
+});
 
 struct State {
   GLBackend backend;
@@ -33,6 +36,7 @@ struct State {
   bool ready = false;
   bool drawing = true;
   bool hooks = false;
+  bool grouping = true;
   Renderer::Stats stats;
 };
 State& S() {
@@ -89,15 +93,34 @@ void Quad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b,
   v[3] = {d, {0, 1}, color};
 }
 
-void Ribbon(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, float width, const Vector3& eye,
-            std::uint32_t color) {
+// A strand from a to b facing the eye, written at `out`; returns the end of
+// what it wrote (nothing when the strand points at the eye).
+ImmediateVertex* Ribbon(ImmediateVertex* out, const Vector3& a, const Vector3& b, float width, const Vector3& eye,
+                        std::uint32_t color) {
   Vector3 dir = b - a;
   Vector3 side = glm::cross(dir, eye - a);
   float len = glm::length(side);
-  if (len < 1e-8f) return;
+  if (len < 1e-8f) return out;
   side *= width * 0.5f / len;
-  Quad(out, a - side, a + side, b + side, b - side, color);
+  out[0] = {a - side, {0, 0}, color};
+  out[1] = {a + side, {1, 0}, color};
+  out[2] = {b + side, {1, 1}, color};
+  out[3] = {b - side, {0, 1}, color};
+  return out + 4;
 }
+
+// Room for `count` more strands at the end of `list`, and where they go; `Done`
+// trims what was not used.
+struct Ribbons {
+  std::vector<ImmediateVertex>& list;
+  std::size_t start;
+  ImmediateVertex* at;
+  Ribbons(std::vector<ImmediateVertex>& l, std::size_t count) : list(l), start(l.size()) {
+    list.resize(start + count * 4);
+    at = list.data() + start;
+  }
+  void Done() { list.resize(static_cast<std::size_t>(at - list.data())); }
+};
 
 void AddParticles(CameraFrame& cf, const ParticleSystem& ps, const Vector3& camRight, const Vector3& camUp) {
   for (const auto& p : ps.particles()) {
@@ -173,23 +196,33 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<Drawn>& renderers,
     Matrix4x4 model = lr->useWorldSpace ? Matrix4x4(1.0f) : lr->transform()->localToWorldMatrix();
     std::uint32_t col = UIDrawList::Pack(lr->color);
     std::size_t n = lr->positions.size();
-    for (std::size_t i = 0; i + 1 < n + (lr->loop ? 1 : 0); ++i) {
+    const std::size_t strands = n - 1 + (lr->loop ? 1 : 0);
+    Ribbons out(cf.solid, strands);
+    for (std::size_t i = 0; i < strands; ++i) {
       Vector3 a = Vector3(model * Vector4(lr->positions[i], 1.0f));
       Vector3 b = Vector3(model * Vector4(lr->positions[(i + 1) % n], 1.0f));
-      Ribbon(cf.solid, a, b, lr->width, cf.position, col);
+      out.at = Ribbon(out.at, a, b, lr->width, cf.position, col);
     }
+    out.Done();
   }
-  for (const auto& l : Debug::lines())
-    Ribbon(cf.solid, l.start, l.end, l.width, cf.position, UIDrawList::Pack(l.color));
+  {
+    const auto& lines = Debug::lines();
+    Ribbons out(cf.solid, lines.size());
+    for (const auto& l : lines)
+      out.at = Ribbon(out.at, l.start, l.end, l.width, cf.position, UIDrawList::Pack(l.color));
+    out.Done();
+  }
   for (ClothRenderer* cloth : FindObjectsOfType<ClothRenderer>()) {
     if (!cloth->enabled()) continue;
     const auto& nodes = cloth->nodes();
     std::uint32_t col = UIDrawList::Pack(cloth->color);
     int count = static_cast<int>(nodes.size());
+    Ribbons out(cf.solid, cloth->links.size());
     for (auto [a, b] : cloth->links)
       if (a >= 0 && b >= 0 && a < count && b < count)
-        Ribbon(cf.solid, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)], cloth->strandWidth,
-               cf.position, col);
+        out.at = Ribbon(out.at, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)],
+                        cloth->strandWidth, cf.position, col);
+    out.Done();
   }
 }
 
@@ -209,6 +242,7 @@ Matrix4x4 LightMatrix(const Vector3& toLight, const Vector3& centre, float radiu
 
 void Renderer::set_renderScale(float scale) { S().backend.set_renderScale(scale); }
 float Renderer::renderScale() { return S().backend.renderScale(); }
+void Renderer::set_grouping(bool on) { S().grouping = on; }
 bool Renderer::softwareRenderer() { return S().ready && S().backend.isSoftware(); }
 
 bool Renderer::Init(void* (*getProc)(const char*)) {
@@ -316,6 +350,7 @@ void Renderer::BuildFrame(FrameData& f) {
 void Renderer::Submit(const FrameData& frame) {
   auto& s = S();
   if (!s.ready) return;
+  s.backend.set_grouping(s.grouping);
   GLBackend::Counters c = s.backend.Draw(frame);
   s.stats.drawCalls = c.drawCalls;
   s.stats.triangles = c.triangles;

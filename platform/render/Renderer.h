@@ -38,6 +38,9 @@ class Renderer {
   static float renderScale();
   // True when the GL driver rasterises in software (no GPU).
   static bool softwareRenderer();
+  // Small moving meshes drawn grouped (on by default); off draws each by a
+  // call of its own, for comparison.
+  static void set_grouping(bool on);
   static bool drawing();
 
   // Builds and submits a frame to the current framebuffer (Screen size).

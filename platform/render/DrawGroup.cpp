@@ -1,0 +1,123 @@
+#include "platform/render/DrawGroup.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/render/GL.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/UIDrawList.h"
+
+static_assert(sizeof(DrawGroup::Vertex) == 40);
+
+bool DrawGroup::Holds(const Mesh& mesh) {
+  return mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic && !mesh.indices.empty() &&
+         mesh.vertices.size() <= kMaxVertices;
+}
+
+void DrawGroup::Update(const std::vector<const DrawItem*>& items) {
+  auto& sig = scratch_;
+  sig.clear();
+  for (const DrawItem* d : items) {
+    sig.push_back(d->mesh->id());
+    sig.push_back(d->mesh->version());
+  }
+  if (vao_ && sig == signature_) return;
+  signature_.swap(sig);
+  vertices_.clear();
+  indices_.clear();
+  calls_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto slot = static_cast<int>(i % kSlots);
+    if (slot == 0) calls_.push_back({i, 0, indices_.size(), 0});
+    Call& call = calls_.back();
+    ++call.count;
+    const Mesh& mesh = *items[i]->mesh;
+    if (!mesh.Valid()) {
+      Log::Warning("Mesh " + mesh.name + " has indices out of range; not drawn");
+      continue;
+    }
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+      const Vector3& p = mesh.vertices[v];
+      const Vector3 n = v < mesh.normals.size() ? mesh.normals[v] : Vec3::up;
+      const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2(0.0f);
+      const std::uint32_t c = v < mesh.colors.size() ? UIDrawList::Pack(mesh.colors[v]) : 0xFFFFFFFFu;
+      vertices_.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, c, static_cast<float>(slot)});
+    }
+    for (std::uint32_t index : mesh.indices) indices_.push_back(base + index);
+    call.indexCount = indices_.size() - call.firstIndex;
+  }
+  if (!vao_) {
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::GenBuffers(1, &ibo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const struct {
+      int size;
+      GLenum type;
+      bool normalized;
+      std::size_t offset;
+    } attributes[] = {{3, GL_FLOAT, false, 0},
+                      {3, GL_FLOAT, false, 12},
+                      {2, GL_FLOAT, false, 24},
+                      {4, GL_UNSIGNED_BYTE, true, 32},
+                      {1, GL_FLOAT, false, 36}};
+    for (GLuint a = 0; a < 5; ++a) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribPointer(a, attributes[a].size, attributes[a].type, attributes[a].normalized ? GL_TRUE : GL_FALSE,
+                              sizeof(Vertex), reinterpret_cast<void*>(attributes[a].offset));
+    }
+  } else {
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  }
+  // A buffer may not be given a size of 0 by every implementation.
+  const std::size_t vertexBytes = std::max<std::size_t>(1, vertices_.size() * sizeof(Vertex));
+  const std::size_t indexBytes = std::max<std::size_t>(1, indices_.size() * sizeof(std::uint32_t));
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices_.empty() ? nullptr : vertices_.data(),
+                 GL_DYNAMIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
+                 indices_.empty() ? nullptr : indices_.data(), GL_DYNAMIC_DRAW);
+  gl::BindVertexArray(0);
+}
+
+void DrawGroup::Release() {
+  if (vao_) {
+    unsigned buffers[] = {vbo_, ibo_};
+    gl::DeleteBuffers(2, buffers);
+    gl::DeleteVertexArrays(1, &vao_);
+  }
+  *this = DrawGroup{};
+}
+
+namespace {
+// Replaces the first `from` in `text` by `to`; false if there is none.
+bool ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  return true;
+}
+}  // namespace
+
+std::string GroupedVertexShader(const char* vertex, bool lit) {
+  if (!vertex) return {};
+  std::string text = vertex;
+  const std::string n = std::to_string(DrawGroup::kSlots);
+  bool ok = ReplaceOnce(text, "uniform mat4 uModel;",
+                        "layout(location = 4) in float aSlot;\n"
+                        "uniform mat4 uModels[" +
+                            n + "];\n#define uModel uModels[int(aSlot)]");
+  if (lit) {
+    ok = ok && ReplaceOnce(text, "uniform mat3 uNormalMat;",
+                           "uniform mat3 uNormalMats[" + n + "];\n#define uNormalMat uNormalMats[int(aSlot)]");
+    // The slot's colour times the vertex's; its alpha is the gloss.
+    ok = ok && ReplaceOnce(text, "layout(location = 3) in vec4 aColor;",
+                           "layout(location = 3) in vec4 aMeshColor;\nuniform vec4 uLooks[" + n +
+                               "];\n#define aColor vec4(aMeshColor.rgb * uLooks[int(aSlot)].rgb, "
+                               "uLooks[int(aSlot)].a)");
+  }
+  return ok ? text : std::string();
+}
