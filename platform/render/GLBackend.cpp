@@ -87,10 +87,15 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   Log::Info(std::string("OpenGL: ") + (version ? version : "?") + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   bool ok = Build(lit_, Shaders::Lit().vertex, Shaders::Lit().fragment, "lit") &&
+            Build(litClear_, Shaders::Lit(false, true).vertex, Shaders::Lit(false, true).fragment, "lit (no fog)") &&
+            Build(litPlain_, Shaders::Lit(false, false).vertex, Shaders::Lit(false, false).fragment,
+                  "lit (no fog, no texture)") &&
             Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
             Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
             Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&
-            Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui");
+            Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui") &&
+            Build(uiOne_, Shaders::UISlots(1).vertex, Shaders::UISlots(1).fragment, "ui (one texture)") &&
+            Build(uiTwo_, Shaders::UISlots(2).vertex, Shaders::UISlots(2).fragment, "ui (two textures)");
   if (!ok) {
     gl::Unload();
     return false;
@@ -164,7 +169,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
 void GLBackend::Shutdown() {
   if (!gl::Loaded()) return;
   GpuResources::Flush();
-  for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_})
+  for (Program* p : {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_})
     if (p->id) gl::DeleteProgram(p->id);
   unsigned buffers[] = {immVbo_, immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_, mergedVbo_, mergedIbo_};
   gl::DeleteBuffers(8, buffers);
@@ -535,8 +540,13 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::Disable(GL_BLEND);
 }
 
-void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam) {
-  const Program* p = &lit_;
+const GLBackend::Program& GLBackend::LitFor(const FrameData& f, bool textured) const {
+  if (f.fogDensity > 0.0f) return lit_;
+  return textured ? litClear_ : litPlain_;
+}
+
+void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam, const Program& program) {
+  const Program* p = &program;
   gl::UseProgram(p->id);
   Uniform(p->viewProj, cam.viewProjection);
   Uniform(p->toLight, f.hasLight ? f.toLight : Vec3::up);
@@ -637,8 +647,8 @@ void GLBackend::DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std
            mergedIdxCapacity_);
   }
   if (mergedIndices_.empty()) return;
-  UseLit(f, cam);
-  const Program* p = &lit_;
+  const Program* p = &LitFor(f, false);
+  UseLit(f, cam, *p);
   Uniform(p->model, Matrix4x4(1.0f));
   if (p->normalMat >= 0) {
     const glm::mat3 identity(1.0f);
@@ -663,12 +673,12 @@ void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std:
     if (!Upload(*d.mesh)) continue;
     const Material& m = *d.material;
     bool lit = m.shader == Material::Shader::Lit;
-    const Program* p = lit ? &lit_ : &unlit_;
+    const Program* p = lit ? &LitFor(f, m.mainTexture != nullptr) : &unlit_;
     if (p != current) {
       current = p;
       lastMat = nullptr;
       if (lit) {
-        UseLit(f, cam);
+        UseLit(f, cam, *p);
       } else {
         gl::UseProgram(p->id);
         Uniform(p->viewProj, cam.viewProjection);
@@ -801,8 +811,11 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl::UseProgram(ui_.id);
-  if (ui_.screen >= 0) gl::Uniform2f(ui_.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+  for (const Program* p : {&uiOne_, &uiTwo_, &ui_}) {
+    gl::UseProgram(p->id);
+    if (p->screen >= 0) gl::Uniform2f(p->screen, static_cast<float>(f.width), static_cast<float>(f.height));
+  }
+  const Program* current = &ui_;
   gl::BindVertexArray(uiVao_);
   QuadPattern(uiIbo_, ui.vertices.size() / 4, uiQuads_);
   // Most frames show the same widgets as the last: their vertices are sent
@@ -815,6 +828,12 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   static constexpr int kUnits[UIBatch::kSlots] = {0, 2, 3, 4};
   for (const auto& b : ui.batches) {
     if (!b.indexCount) continue;
+    // A batch of one or two textures reads only those.
+    const Program* p = b.used <= 1 ? &uiOne_ : (b.used == 2 ? &uiTwo_ : &ui_);
+    if (p != current) {
+      current = p;
+      gl::UseProgram(p->id);
+    }
     for (int i = 0; i < std::max(1, b.used); ++i) Bind(b.textures[i], kUnits[i]);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      Offset(b.firstIndex * sizeof(std::uint32_t)));

@@ -75,6 +75,11 @@ class GLBackend {
 
   bool es_ = false;
   Program lit_, shadow_, sky_, unlit_, ui_;
+  // The lit program without fog, with and without a texture; lit_ has both.
+  Program litClear_, litPlain_;
+  const Program& LitFor(const FrameData& f, bool textured) const;
+  // The UI programs for batches of one and two textures.
+  Program uiOne_, uiTwo_;
   // immIbo_ holds the index pattern of quads, grown as needed.
   unsigned immIbo_ = 0;
   std::size_t immQuads_ = 0;
@@ -88,7 +93,7 @@ class GLBackend {
   // same way, their colour and gloss baked into the vertices; the rest are drawn
   // one by one. `rest` receives the items not merged.
   void DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c);
-  void UseLit(const FrameData& f, const CameraFrame& cam);
+  void UseLit(const FrameData& f, const CameraFrame& cam, const Program& p);
   unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
   std::vector<GpuVertex> mergedVertices_;
   std::vector<std::uint32_t> mergedIndices_;
