@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Mipmaps.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkyClouds.h"
 #include "platform/render/Texture.h"
@@ -86,10 +87,14 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   software_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   Log::Info(std::string("OpenGL: ") + (version ? version : "?") + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-  bool ok = Build(lit_, Shaders::Lit().vertex, Shaders::Lit().fragment, "lit") &&
-            Build(litClear_, Shaders::Lit(false, true).vertex, Shaders::Lit(false, true).fragment, "lit (no fog)") &&
-            Build(litPlain_, Shaders::Lit(false, false).vertex, Shaders::Lit(false, false).fragment,
-                  "lit (no fog, no texture)") &&
+  const bool hard = RenderSettings::HardShadows(software_);
+  if (hard) Log::Info("Shadows: one filtered tap (hard edges)");
+  const ShaderSource& lit = Shaders::Lit(true, true, hard);
+  const ShaderSource& litClear = Shaders::Lit(false, true, hard);
+  const ShaderSource& litPlain = Shaders::Lit(false, false, hard);
+  bool ok = Build(lit_, lit.vertex, lit.fragment, "lit") &&
+            Build(litClear_, litClear.vertex, litClear.fragment, "lit (no fog)") &&
+            Build(litPlain_, litPlain.vertex, litPlain.fragment, "lit (no fog, no texture)") &&
             Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
             Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
             Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&

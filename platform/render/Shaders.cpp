@@ -55,15 +55,21 @@ out vec4 fragColor;
 // that differs between neighbouring pixels, so selections are made by step.
 float ShadowFactor() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+#ifdef HARD_SHADOWS
+  // One filtered tap: an edge one texel wide.
+  float s = texture(uShadowMap, p);
+#else
   // Four filtered taps: a soft edge about three texels wide.
   float t = uShadowTexel * 1.2;
   float s = texture(uShadowMap, p + vec3(t, t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, t, 0.0));
   s += texture(uShadowMap, p + vec3(t, -t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, -t, 0.0));
+  s *= 0.25;
+#endif
   // Outside the map's box nothing is shadowed.
   vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
-  return mix(1.0, s * 0.25, inside.x * inside.y * (1.0 - step(1.0, p.z)));
+  return mix(1.0, s, inside.x * inside.y * (1.0 - step(1.0, p.z)));
 }
 
 void main() {
@@ -276,10 +282,17 @@ ShaderSource WithDefines(const ShaderSource& source, const char* defines) {
 }  // namespace
 
 const ShaderSource& Shaders::Lit() { return kLit; }
-const ShaderSource& Shaders::Lit(bool fog, bool textured) {
-  static const ShaderSource clear = WithDefines(kLit, "#define NO_FOG\n");
-  static const ShaderSource plain = WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n");
-  return fog ? kLit : (textured ? clear : plain);
+const ShaderSource& Shaders::Lit(bool fog, bool textured, bool hardShadows) {
+  static const ShaderSource variants[6] = {
+      WithDefines(kLit, "#define NO_FOG\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n"),
+      WithDefines(kLit, ""),
+      WithDefines(kLit, "#define NO_FOG\n#define HARD_SHADOWS\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n#define HARD_SHADOWS\n"),
+      WithDefines(kLit, "#define HARD_SHADOWS\n"),
+  };
+  const int kind = fog ? 2 : (textured ? 0 : 1);
+  return variants[kind + (hardShadows ? 3 : 0)];
 }
 const ShaderSource& Shaders::ShadowDepth() { return kShadow; }
 const ShaderSource& Shaders::Sky() { return kSky; }

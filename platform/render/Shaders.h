@@ -12,8 +12,9 @@ class Shaders {
   static const ShaderSource& Lit();
   // The lit program without what a draw does not use: fog (a density of 0
   // draws none) and, without fog, the texture (a material without one reads
-  // white). With fog it is Lit().
-  static const ShaderSource& Lit(bool fog, bool textured);
+  // white); with fog the texture is always read. Hard shadows: one filtered
+  // shadow tap instead of four.
+  static const ShaderSource& Lit(bool fog, bool textured, bool hardShadows = false);
   static const ShaderSource& ShadowDepth();
   static const ShaderSource& Sky();
   static const ShaderSource& Unlit();
