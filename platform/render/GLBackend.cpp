@@ -586,9 +586,12 @@ constexpr std::size_t kMergeMaxVertices = 2048;
 bool Mergeable(const DrawItem& d) {
   const Material& m = *d.material;
   const Mesh& mesh = *d.mesh;
-  return d.settled && m.shader == Material::Shader::Lit && !m.transparent && !m.doubleSided && !m.mainTexture &&
-         mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic && mesh.vertices.size() <= kMergeMaxVertices &&
-         mesh.normals.size() == mesh.vertices.size() && !mesh.indices.empty();
+  // Ground-sized surfaces stay out: drawn by themselves after the rest, the
+  // pixels of what stands on them fail the depth test.
+  return d.settled && !(d.key & DrawItem::kGroundSized) && m.shader == Material::Shader::Lit && !m.transparent &&
+         !m.doubleSided && !m.mainTexture && mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic &&
+         mesh.vertices.size() <= kMergeMaxVertices && mesh.normals.size() == mesh.vertices.size() &&
+         !mesh.indices.empty();
 }
 
 void Sign(std::vector<std::uint64_t>& sig, const float* values, int count) {

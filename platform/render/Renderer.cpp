@@ -84,7 +84,7 @@ std::uint64_t OpaqueOrder(std::uint64_t key, float worldRadius) {
   if (!(worldRadius >= kGroundRadius)) return key;
   std::uint32_t bits = 0;
   std::memcpy(&bits, &worldRadius, sizeof(bits));  // positive floats order as their bits
-  return (1ull << 63) | (static_cast<std::uint64_t>(bits) << 31) | (key & 0x7FFFFFFFull);
+  return DrawItem::kGroundSized | (static_cast<std::uint64_t>(bits) << 31) | (key & 0x7FFFFFFFull);
 }
 
 float MaxScale(const Matrix4x4& model) {
