@@ -6,12 +6,16 @@
 //                      here is Mesa's software rasteriser
 // Runs inside an offscreen SDL/EGL context: no X server needed.
 // `bench_frame --scene Classic` (or Levels) measures a scene of the game.
+// `--software-frames N` draws N full-size frames and no benchmark, for counting
+// instructions (valgrind --tool=callgrind, two values of N).
 // With GALLIUM_NOOP=1 Mesa draws nothing: BM_BuildAndSubmit is then the cost of
 // building the frame and handing it to a driver, without the software
 // rasteriser's geometry stage that otherwise runs on this thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -110,8 +114,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // --scene NAME measures a scene of the game instead of the test scene.
   std::string sceneName = RenderTestScene::kName;
-  for (int i = 1; i + 1 < argc; ++i)
+  // --software-frames N draws N whole frames at full size after the warm-up
+  // instead of the benchmarks: two counts under callgrind give a frame's
+  // instructions (their difference over the frames between).
+  int softwareFrames = -1;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--scene") sceneName = argv[i + 1];
+    if (std::string(argv[i]) == "--software-frames") softwareFrames = std::max(0, std::atoi(argv[i + 1]));
+  }
   Log::SetVerbose(false);
   Runtime::Init();
   RenderTestScene::Register();
@@ -124,7 +134,17 @@ int main(int argc, char** argv) {
   o.maxFrames = 30;  // particles in flight, text atlas filled
   int frames = 0;
   int rc = RunWindowed(o, [&] {
-    if (++frames == o.maxFrames) benchmark::RunSpecifiedBenchmarks();
+    if (++frames != o.maxFrames) return;
+    if (softwareFrames < 0) {
+      benchmark::RunSpecifiedBenchmarks();
+      return;
+    }
+    Renderer::set_renderScale(1.0f);
+    for (int i = 0; i < softwareFrames; ++i) {
+      Renderer::BuildFrame(frame);
+      Renderer::Submit(frame);
+      gl::Finish();
+    }
   });
   if (rc != 0) std::fprintf(stderr, "bench_frame: no offscreen GL context\n");
   benchmark::Shutdown();

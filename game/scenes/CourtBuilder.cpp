@@ -191,6 +191,8 @@ CourtParts BuildCourt(Scene& scene, const Color& floorColor, const Color& lineCo
     wood->mainTextureScale = {8, 8};
     wood->SetFloat("_Glossiness", 0.45f);
     r->sharedMaterial = wood;
+    // Nothing stands below the floor: it takes shadows and casts none.
+    r->castShadows = false;
   }
   parts.floor = floor;
 
@@ -208,6 +210,7 @@ CourtParts BuildCourt(Scene& scene, const Color& floorColor, const Color& lineCo
   GameObject* ground = Child(scene, "CatchGround", zone, {0, -0.15f, 0});
   ground->AddComponent<BoxCollider>()->set_size({400.0f, 0.1f, 400.0f});
   Draw(ground, MeshBuilder::Plane(400.0f, 400.0f, 1), Color::Hex(0x6E8B5A));
+  ground->GetComponent<MeshRenderer>()->castShadows = false;
   parts.catchZone = zone;
   return parts;
 }

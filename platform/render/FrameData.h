@@ -18,6 +18,9 @@ struct DrawItem {
   Matrix4x4 model;
   float distance;  // from the camera, for sorting
   std::uint64_t key;
+  // Set in the key of an opaque ground-sized surface (a floor, the land round
+  // it): such items sort after the rest and are drawn after them.
+  static constexpr std::uint64_t kGroundSized = 1ull << 63;
   // Has not moved for a while: the backend may merge it with others of its
   // kind into a draw it keeps from frame to frame.
   bool settled = false;

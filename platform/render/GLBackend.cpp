@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Mipmaps.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkyClouds.h"
 #include "platform/render/Texture.h"
@@ -86,20 +87,32 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   software_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   Log::Info(std::string("OpenGL: ") + (version ? version : "?") + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-  bool ok = Build(lit_, Shaders::Lit().vertex, Shaders::Lit().fragment, "lit") &&
+  const bool hard = RenderSettings::HardShadows(software_);
+  if (hard) Log::Info("Shadows: one filtered tap (hard edges)");
+  const ShaderSource& lit = Shaders::Lit(true, true, hard);
+  const ShaderSource& litClear = Shaders::Lit(false, true, hard);
+  const ShaderSource& litPlain = Shaders::Lit(false, false, hard);
+  bool ok = Build(lit_, lit.vertex, lit.fragment, "lit") &&
+            Build(litClear_, litClear.vertex, litClear.fragment, "lit (no fog)") &&
+            Build(litPlain_, litPlain.vertex, litPlain.fragment, "lit (no fog, no texture)") &&
             Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
             Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
             Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&
-            Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui");
+            Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui") &&
+            Build(uiOne_, Shaders::UISlots(1).vertex, Shaders::UISlots(1).fragment, "ui (one texture)") &&
+            Build(uiTwo_, Shaders::UISlots(2).vertex, Shaders::UISlots(2).fragment, "ui (two textures)");
   if (!ok) {
     gl::Unload();
     return false;
   }
   // Without the grouped programs every mesh is drawn by a call of its own.
-  const std::string litGrouped = GroupedVertexShader(Shaders::Lit().vertex, true);
+  // The grouped lit program takes the full lit text (fog and texture, read
+  // as the frame and material say) with the same shadow filter as the rest.
+  const ShaderSource& litFull = Shaders::Lit(true, true, hard);
+  const std::string litGrouped = GroupedVertexShader(litFull.vertex, true);
   const std::string shadowGrouped = GroupedVertexShader(Shaders::ShadowDepth().vertex, false);
   if (litGrouped.empty() || shadowGrouped.empty() ||
-      !Build(litGroup_, litGrouped.c_str(), Shaders::Lit().fragment, "lit (grouped)") ||
+      !Build(litGroup_, litGrouped.c_str(), litFull.fragment, "lit (grouped)") ||
       !Build(shadowGroup_, shadowGrouped.c_str(), Shaders::ShadowDepth().fragment, "shadow (grouped)")) {
     Log::Warning("Grouped programs unavailable: moving meshes are drawn one by one");
     for (Program* p : {&litGroup_, &shadowGroup_})
@@ -198,7 +211,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
 void GLBackend::Shutdown() {
   if (!gl::Loaded()) return;
   GpuResources::Flush();
-  for (Program* p : {&lit_, &shadow_, &sky_, &unlit_, &ui_, &litGroup_, &shadowGroup_})
+  for (Program* p : {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_, &litGroup_,
+                     &shadowGroup_})
     if (p->id) gl::DeleteProgram(p->id);
   shadowDrawGroup_.Release();
   for (DrawGroup& g : cameraGroups_) g.Release();
@@ -588,11 +602,16 @@ void GLBackend::DrawCamera(const FrameData& f, const CameraFrame& cam, Counters&
   gl::Disable(GL_BLEND);
 }
 
+const GLBackend::Program& GLBackend::LitFor(const FrameData& f, bool textured) const {
+  if (f.fogDensity > 0.0f) return lit_;
+  return textured ? litClear_ : litPlain_;
+}
+
 void GLBackend::UseLit(const FrameData& f, const CameraFrame& cam, const Program& program) {
   const Program* p = &program;
   gl::UseProgram(p->id);
   // A program keeps its uniforms: the frame's and camera's are set once.
-  const CameraFrame*& setFor = litUniformsFor_[p == &litGroup_ ? 1 : 0];
+  const CameraFrame*& setFor = litUniformsFor_[LitSlot(p)];
   if (setFor != &cam) {
     setFor = &cam;
     SetLitUniforms(f, cam, *p);
@@ -634,9 +653,12 @@ constexpr std::size_t kMergeMaxVertices = 2048;
 bool Mergeable(const DrawItem& d) {
   const Material& m = *d.material;
   const Mesh& mesh = *d.mesh;
-  return d.settled && m.shader == Material::Shader::Lit && !m.transparent && !m.doubleSided && !m.mainTexture &&
-         mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic && mesh.vertices.size() <= kMergeMaxVertices &&
-         mesh.normals.size() == mesh.vertices.size() && !mesh.indices.empty();
+  // Ground-sized surfaces stay out: drawn by themselves after the rest, the
+  // pixels of what stands on them fail the depth test.
+  return d.settled && !(d.key & DrawItem::kGroundSized) && m.shader == Material::Shader::Lit && !m.transparent &&
+         !m.doubleSided && !m.mainTexture && mesh.topology == Mesh::Topology::Triangles && !mesh.dynamic &&
+         mesh.vertices.size() <= kMergeMaxVertices && mesh.normals.size() == mesh.vertices.size() &&
+         !mesh.indices.empty();
 }
 
 void Sign(std::vector<std::uint64_t>& sig, const float* values, int count) {
@@ -700,8 +722,8 @@ void GLBackend::DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std
            mergedIdxCapacity_);
   }
   if (mergedIndices_.empty()) return;
-  UseLit(f, cam, lit_);
-  const Program* p = &lit_;
+  const Program* p = &LitFor(f, false);
+  UseLit(f, cam, *p);
   Uniform(p->model, Matrix4x4(1.0f));
   if (p->normalMat >= 0) {
     const glm::mat3 identity(1.0f);
@@ -790,12 +812,12 @@ void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std:
     if (!Upload(*d.mesh)) continue;
     const Material& m = *d.material;
     bool lit = m.shader == Material::Shader::Lit;
-    const Program* p = lit ? &lit_ : &unlit_;
+    const Program* p = lit ? &LitFor(f, m.mainTexture != nullptr) : &unlit_;
     if (p != current) {
       current = p;
       lastMat = nullptr;
       if (lit) {
-        UseLit(f, cam, lit_);
+        UseLit(f, cam, *p);
       } else {
         gl::UseProgram(p->id);
         Uniform(p->viewProj, cam.viewProjection);
@@ -968,8 +990,11 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl::UseProgram(ui_.id);
-  if (ui_.screen >= 0) gl::Uniform2f(ui_.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+  for (const Program* p : {&uiOne_, &uiTwo_, &ui_}) {
+    gl::UseProgram(p->id);
+    if (p->screen >= 0) gl::Uniform2f(p->screen, static_cast<float>(f.width), static_cast<float>(f.height));
+  }
+  const Program* current = &ui_;
   gl::BindVertexArray(uiVao_);
   QuadPattern(uiIbo_, ui.vertices.size() / 4, uiQuads_);
   // Most frames show the same widgets as the last: their vertices are sent
@@ -982,6 +1007,12 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   static constexpr int kUnits[UIBatch::kSlots] = {0, 2, 3, 4};
   for (const auto& b : ui.batches) {
     if (!b.indexCount) continue;
+    // A batch of one or two textures reads only those.
+    const Program* p = b.used <= 1 ? &uiOne_ : (b.used == 2 ? &uiTwo_ : &ui_);
+    if (p != current) {
+      current = p;
+      gl::UseProgram(p->id);
+    }
     for (int i = 0; i < std::max(1, b.used); ++i) Bind(b.textures[i], kUnits[i]);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      Offset(b.firstIndex * sizeof(std::uint32_t)));

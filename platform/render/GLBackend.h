@@ -79,6 +79,11 @@ class GLBackend {
 
   bool es_ = false;
   Program lit_, shadow_, sky_, unlit_, ui_;
+  // The lit program without fog, with and without a texture; lit_ has both.
+  Program litClear_, litPlain_;
+  const Program& LitFor(const FrameData& f, bool textured) const;
+  // The UI programs for batches of one and two textures.
+  Program uiOne_, uiTwo_;
   // immIbo_ holds the index pattern of quads, grown as needed.
   unsigned immIbo_ = 0;
   std::size_t immQuads_ = 0;
@@ -110,8 +115,10 @@ class GLBackend {
   void DrawMergedOpaque(const FrameData& f, const CameraFrame& cam, std::vector<DrawItem>& rest, Counters& c);
   void UseLit(const FrameData& f, const CameraFrame& cam, const Program& p);
   void SetLitUniforms(const FrameData& f, const CameraFrame& cam, const Program& p);
-  // The camera whose uniforms the lit and grouped lit programs hold this frame.
-  const CameraFrame* litUniformsFor_[2] = {};
+  // The camera whose uniforms each lit program holds this frame: the lit
+  // program and its two lighter variants, then the grouped one.
+  const CameraFrame* litUniformsFor_[4] = {};
+  int LitSlot(const Program* p) const { return p == &litGroup_ ? 3 : p == &litPlain_ ? 2 : p == &litClear_ ? 1 : 0; }
   // Moves the small moving meshes of `items` that `group` can hold into one
   // draw a slot each (when there are two or more), the rest into `rest`.
   void DrawGrouped(const FrameData& f, const CameraFrame* cam, const std::vector<DrawItem>& items, DrawGroup& group,

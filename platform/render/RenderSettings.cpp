@@ -7,6 +7,7 @@ Color RenderSettings::ambientGroundColor = Color::Hex(0x6B5A4A);
 float RenderSettings::ambientIntensity = 0.55f;
 Color RenderSettings::fogColor = Color::Hex(0xC9DDF0);
 float RenderSettings::fogDensity = 0.0f;
+RenderSettings::ShadowFilter RenderSettings::shadowFilter = RenderSettings::ShadowFilter::Auto;
 
 std::shared_ptr<Material>& RenderSettings::skybox() {
   static std::shared_ptr<Material> sky = DefaultSky();
@@ -25,7 +26,10 @@ std::shared_ptr<Material> RenderSettings::DefaultSky() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] { RenderSettings::Reset(); });
+[[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
+  RenderSettings::Reset();
+  RenderSettings::shadowFilter = RenderSettings::ShadowFilter::Auto;
+});
 }  // namespace
 
 void RenderSettings::Reset() {

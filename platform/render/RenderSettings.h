@@ -15,6 +15,16 @@ class RenderSettings {
   static float ambientIntensity;
   static Color fogColor;
   static float fogDensity;  // 0 = no fog
+  // How shadow edges are filtered; read when a window's renderer starts, and
+  // not a scene's setting (Reset leaves it). Soft: four filtered taps, an edge
+  // about three shadow-map texels wide. Hard: one filtered tap, an edge one
+  // texel wide, for a quarter of the lookups. Auto: hard on a software
+  // rasteriser, where shadow lookups are a large part of a frame, soft on a GPU.
+  enum class ShadowFilter { Auto, Soft, Hard };
+  static ShadowFilter shadowFilter;
+  static bool HardShadows(bool softwareRenderer) {
+    return shadowFilter == ShadowFilter::Hard || (shadowFilter == ShadowFilter::Auto && softwareRenderer);
+  }
   static void Reset();
   // The sky material every scene starts with.
   static std::shared_ptr<Material> DefaultSky();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -77,6 +78,18 @@ struct Frustum {
     return true;
   }
 };
+
+// Ground-sized opaque surfaces (a floor, the land round it) are drawn after
+// the rest, smallest first: what stands on them is drawn before them, so the
+// pixels it covers fail the depth test instead of being shaded twice. The
+// rest keep their order by program, material and mesh.
+constexpr float kGroundRadius = 8.0f;
+std::uint64_t OpaqueOrder(std::uint64_t key, float worldRadius) {
+  if (!(worldRadius >= kGroundRadius)) return key;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &worldRadius, sizeof(bits));  // positive floats order as their bits
+  return DrawItem::kGroundSized | (static_cast<std::uint64_t>(bits) << 31) | (key & 0x7FFFFFFFull);
+}
 
 float MaxScale(const Matrix4x4& model) {
   return std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
@@ -182,7 +195,12 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<Drawn>& renderers,
     const Mesh& shown =
         distance > worldRadius ? r->mesh->ForScreenRadius(worldRadius * pixelsAtOne / distance) : *r->mesh;
     DrawItem item{&shown, &m, model, glm::dot(wc - cf.position, fwd), SortKey(m, shown), r->settled()};
-    (m.transparent || m.shader == Material::Shader::Particle ? cf.transparent : cf.opaque).push_back(item);
+    if (m.transparent || m.shader == Material::Shader::Particle) {
+      cf.transparent.push_back(item);
+    } else {
+      item.key = OpaqueOrder(item.key, worldRadius);
+      cf.opaque.push_back(item);
+    }
   }
   std::sort(cf.opaque.begin(), cf.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
   std::stable_sort(cf.transparent.begin(), cf.transparent.end(),

@@ -1,5 +1,8 @@
 #include "platform/render/Shaders.h"
 
+#include <deque>
+#include <string>
+
 namespace {
 const ShaderSource kLit = {R"(
 layout(location = 0) in vec3 aPos;
@@ -52,22 +55,32 @@ out vec4 fragColor;
 // that differs between neighbouring pixels, so selections are made by step.
 float ShadowFactor() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+#ifdef HARD_SHADOWS
+  // One filtered tap: an edge one texel wide.
+  float s = texture(uShadowMap, p);
+#else
   // Four filtered taps: a soft edge about three texels wide.
   float t = uShadowTexel * 1.2;
   float s = texture(uShadowMap, p + vec3(t, t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, t, 0.0));
   s += texture(uShadowMap, p + vec3(t, -t, 0.0));
   s += texture(uShadowMap, p + vec3(-t, -t, 0.0));
+  s *= 0.25;
+#endif
   // Outside the map's box nothing is shadowed.
   vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
-  return mix(1.0, s * 0.25, inside.x * inside.y * (1.0 - step(1.0, p.z)));
+  return mix(1.0, s, inside.x * inside.y * (1.0 - step(1.0, p.z)));
 }
 
 void main() {
   // A gloss below 0 marks merged meshes: each vertex's alpha is its gloss.
   float merged = step(uGloss, -0.5);
   float gloss = mix(uGloss, vColor.a, merged);
+#ifdef NO_TEXTURE
+  vec4 base = uColor * vec4(vColor.rgb, mix(vColor.a, 1.0, merged));
+#else
   vec4 base = uColor * texture(uTex, vUV) * vec4(vColor.rgb, mix(vColor.a, 1.0, merged));
+#endif
   vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
   vec3 toCam = uCamPos - vWorld;
   float camDistance = length(toCam);
@@ -80,9 +93,11 @@ void main() {
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.12;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit + ambient * rim;
+#ifndef NO_FOG
   // No fog at a density of 0: the factor is then 0.
   float f = 1.0 - exp(-uFog.x * camDistance);
   c = mix(c, uFogColor, clamp(f, 0.0, 1.0));
+#endif
   fragColor = vec4(c, base.a);
 }
 )"};
@@ -209,24 +224,38 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec2 vHalf;
 in vec2 vParams;
+#ifndef SLOTS
+#define SLOTS 4
+#endif
 uniform sampler2D uTex;
+#if SLOTS > 1
 uniform sampler2D uTex1;
+#endif
+#if SLOTS > 2
 uniform sampler2D uTex2;
 uniform sampler2D uTex3;
+#endif
 out vec4 fragColor;
 // Straight-line code: a software rasteriser runs both sides of a branch that
 // differs between neighbouring pixels, so every slot is read and the quad's
 // own (the same over the whole quad) is picked, and each mode's effect is
 // applied with a weight of 0 or 1.
 void main() {
+  float r = vParams.x;
   float slot = floor((vParams.y + 0.5) / 4.0);
   float mode = vParams.y - 4.0 * slot;
-  float r = vParams.x;
+  // A batch of fewer slots reads only those.
+#if SLOTS == 1
+  vec4 t = texture(uTex, vUV);
+#elif SLOTS == 2
+  vec4 t = mix(texture(uTex, vUV), texture(uTex1, vUV), slot);
+#else
   vec4 t0 = texture(uTex, vUV);
   vec4 t1 = texture(uTex1, vUV);
   vec4 t2 = texture(uTex2, vUV);
   vec4 t3 = texture(uTex3, vUV);
   vec4 t = slot < 0.5 ? t0 : (slot < 1.5 ? t1 : (slot < 2.5 ? t2 : t3));
+#endif
   float glyph = step(0.5, mode) * step(mode, 1.5);
   float image = step(1.5, mode);
   vec4 c = vColor;
@@ -242,10 +271,35 @@ void main() {
   fragColor = c;
 }
 )"};
+
+// `source` with `defines` (whole lines) in front, kept for the program's life.
+ShaderSource WithDefines(const ShaderSource& source, const char* defines) {
+  static std::deque<std::string> texts;
+  const std::string& vs = texts.emplace_back(std::string(defines) + source.vertex);
+  const std::string& fs = texts.emplace_back(std::string(defines) + source.fragment);
+  return {vs.c_str(), fs.c_str()};
+}
 }  // namespace
 
 const ShaderSource& Shaders::Lit() { return kLit; }
+const ShaderSource& Shaders::Lit(bool fog, bool textured, bool hardShadows) {
+  static const ShaderSource variants[6] = {
+      WithDefines(kLit, "#define NO_FOG\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n"),
+      WithDefines(kLit, ""),
+      WithDefines(kLit, "#define NO_FOG\n#define HARD_SHADOWS\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n#define HARD_SHADOWS\n"),
+      WithDefines(kLit, "#define HARD_SHADOWS\n"),
+  };
+  const int kind = fog ? 2 : (textured ? 0 : 1);
+  return variants[kind + (hardShadows ? 3 : 0)];
+}
 const ShaderSource& Shaders::ShadowDepth() { return kShadow; }
 const ShaderSource& Shaders::Sky() { return kSky; }
 const ShaderSource& Shaders::Unlit() { return kUnlit; }
 const ShaderSource& Shaders::UI() { return kUI; }
+const ShaderSource& Shaders::UISlots(int slots) {
+  static const ShaderSource one = WithDefines(kUI, "#define SLOTS 1\n");
+  static const ShaderSource two = WithDefines(kUI, "#define SLOTS 2\n");
+  return slots <= 1 ? one : (slots == 2 ? two : kUI);
+}

@@ -10,8 +10,16 @@ struct ShaderSource {
 class Shaders {
  public:
   static const ShaderSource& Lit();
+  // The lit program without what a draw does not use: fog (a density of 0
+  // draws none) and, without fog, the texture (a material without one reads
+  // white); with fog the texture is always read. Hard shadows: one filtered
+  // shadow tap instead of four.
+  static const ShaderSource& Lit(bool fog, bool textured, bool hardShadows = false);
   static const ShaderSource& ShadowDepth();
   static const ShaderSource& Sky();
   static const ShaderSource& Unlit();
   static const ShaderSource& UI();
+  // The UI program for a batch that uses `slots` (1, 2 or 4) of its texture
+  // slots: it reads only those.
+  static const ShaderSource& UISlots(int slots);
 };

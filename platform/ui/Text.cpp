@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Font.h"
 
@@ -51,10 +53,22 @@ void Text::Populate(UIDrawList& out, const UINode& node) const {
         float k = g.size / Font::kBaseSize * node.scale;
         Rect r{node.rect.x + g.pen.x * node.scale + gl.offset.x * k + shift.x,
                node.rect.y + g.pen.y * node.scale + gl.offset.y * k + shift.y, gl.size.x * k, gl.size.y * k};
+        Rect uv = gl.uv;
+        // The field's outer rim draws nothing: its value is below the edge
+        // by more than the edge's smoothing (about a window pixel), so the
+        // quad is trimmed to what can show, its uv with it.
+        const float keep = std::min(static_cast<float>(Font::kPadding), 1.5f / std::max(k, 1e-3f) + 0.5f);
+        const float trim = static_cast<float>(Font::kPadding) - keep;
+        if (trim > 0.0f && gl.size.x > 2.0f * trim && gl.size.y > 2.0f * trim) {
+          const Vector2 texel{gl.uv.width / gl.size.x, gl.uv.height / gl.size.y};
+          r = {r.x + trim * k, r.y + trim * k, r.width - 2.0f * trim * k, r.height - 2.0f * trim * k};
+          uv = {uv.x + trim * texel.x, uv.y + trim * texel.y, uv.width - 2.0f * trim * texel.x,
+                uv.height - 2.0f * trim * texel.y};
+        }
         Color c = shadow ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * g.color.a * alpha}
                          : Color{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * alpha};
         UIDrawList::Quad q;
-        if (UIDrawList::MakeQuad(q, r, gl.uv, c, UIDrawList::Glyph, f.atlasTexture())) quads_.push_back(q);
+        if (UIDrawList::MakeQuad(q, r, uv, c, UIDrawList::Glyph, f.atlasTexture())) quads_.push_back(q);
       }
     };
     if (outline) {

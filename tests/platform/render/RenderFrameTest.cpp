@@ -123,3 +123,41 @@ TEST(RenderFrame, RenderersSettleWhenStillAndUnsettleWhenMoved) {
   Renderer::BuildFrame(f);
   EXPECT_FALSE(item()->settled) << "new data";
 }
+
+// Ground-sized surfaces come last among the opaque draws, smallest first,
+// whatever their material; the rest keep the order of their keys.
+TEST(RenderFrame, DrawsGroundSizedSurfacesAfterWhatStandsOnThem) {
+  EngineState::Reset();
+  Screen::SetSize(540, 960);
+  RenderTestScene::Register();
+  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
+  Engine::Tick(1 / 60.f);
+  const Vector3 ahead = Camera::main()->transform()->position() + Camera::main()->transform()->forward() * 6.0f;
+  auto place = [&](const char* name, std::shared_ptr<Mesh> mesh) {
+    auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->sharedMaterial = std::make_shared<Material>();
+    r->transform()->set_position(ahead);
+    return r->mesh.get();
+  };
+  // Made largest first, so that neither their materials nor their meshes
+  // order them as the rule does.
+  const Mesh* land = place("land", MeshBuilder::Plane(300, 300, 1));
+  const Mesh* court = place("court", MeshBuilder::Plane(30, 30, 1));
+  const Mesh* crate = place("crate", MeshBuilder::Box());
+
+  FrameData f;
+  Renderer::BuildFrame(f);
+  const auto& opaque = f.cameras.at(0).opaque;
+  auto at = [&](const Mesh* m) {
+    for (std::size_t i = 0; i < opaque.size(); ++i)
+      if (opaque[i].mesh == m) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at(crate), 0);
+  ASSERT_GE(at(court), 0);
+  EXPECT_EQ(at(land), static_cast<int>(opaque.size()) - 1) << "the largest last";
+  EXPECT_LT(at(court), at(land));
+  EXPECT_LT(at(crate), at(court));
+  EXPECT_TRUE(std::is_sorted(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.key < b.key; }));
+}
