@@ -106,9 +106,10 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     return false;
   }
   // Without the grouped programs every mesh is drawn by a call of its own.
-  // The grouped lit program takes the full lit text (fog and texture, read
-  // as the frame and material say) with the same shadow filter as the rest.
-  const ShaderSource& litFull = Shaders::Lit(true, true, hard);
+  // The grouped lit program is the untextured, fogless one (what it draws is
+  // untextured; a frame with fog draws those meshes one by one), with the
+  // same shadow filter as the rest.
+  const ShaderSource& litFull = Shaders::Lit(false, false, hard);
   const std::string litGrouped = GroupedVertexShader(litFull.vertex, true);
   const std::string shadowGrouped = GroupedVertexShader(Shaders::ShadowDepth().vertex, false);
   if (litGrouped.empty() || shadowGrouped.empty() ||
@@ -753,8 +754,9 @@ void GLBackend::DrawGrouped(const FrameData& f, const CameraFrame* cam, const st
   rest.clear();
   groupItems_.clear();
   const Program& p = cam ? litGroup_ : shadowGroup_;
+  const bool fogged = cam && f.fogDensity > 0.0f;
   for (const auto& d : items) {
-    if (grouping_ && p.id && held(d))
+    if (grouping_ && p.id && !fogged && held(d))
       groupItems_.push_back(&d);
     else
       rest.push_back(d);
