@@ -212,8 +212,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
 void GLBackend::Shutdown() {
   if (!gl::Loaded()) return;
   GpuResources::Flush();
-  for (Program* p : {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_, &litGroup_,
-                     &shadowGroup_})
+  for (Program* p :
+       {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_, &litGroup_, &shadowGroup_})
     if (p->id) gl::DeleteProgram(p->id);
   shadowDrawGroup_.Release();
   for (DrawGroup& g : cameraGroups_) g.Release();
