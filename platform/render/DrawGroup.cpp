@@ -48,12 +48,7 @@ void DrawGroup::Update(const std::vector<const DrawItem*>& items) {
     call.indexCount = indices_.size() - call.firstIndex;
   }
   if (!vao_) {
-    gl::GenVertexArrays(1, &vao_);
-    gl::GenBuffers(1, &vbo_);
-    gl::GenBuffers(1, &ibo_);
-    gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::MakeVertexArray(vao_, vbo_, ibo_);
     const struct {
       int size;
       GLenum type;

@@ -38,6 +38,15 @@ bool Load(void* (*getProc)(const char*)) {
 bool Loaded() { return loaded; }
 std::uint64_t ContextSerial() { return contextSerial; }
 
+void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  GenVertexArrays(1, &vao);
+  GenBuffers(1, &vbo);
+  GenBuffers(1, &ibo);
+  BindVertexArray(vao);
+  BindBuffer(GL_ARRAY_BUFFER, vbo);
+  BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
 void Unload() {
 #define BACKSPIN_GL_CLEAR(type, name) name = nullptr;
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_CLEAR)

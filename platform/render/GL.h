@@ -112,4 +112,8 @@ bool Loaded();
 std::uint64_t ContextSerial();
 // Forgets the functions (the context is gone).
 void Unload();
+
+// Makes a vertex array with its vertex and index buffers, and leaves all
+// three bound.
+void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo);
 }  // namespace gl

@@ -55,16 +55,6 @@ void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes,
 }  // namespace
 
 namespace {
-// A vertex array with its vertex and index buffers, left bound.
-void MakeBuffers(unsigned& vao, unsigned& vbo, unsigned& ibo) {
-  gl::GenVertexArrays(1, &vao);
-  gl::GenBuffers(1, &vbo);
-  gl::GenBuffers(1, &ibo);
-  gl::BindVertexArray(vao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-}
-
 // The attributes of MeshVertex, for the bound vertex array and buffer.
 void MeshLayout() {
   gl::EnableVertexAttribArray(0);
@@ -153,7 +143,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   gl::BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
   immediateLayout();
   // Widgets.
-  MakeBuffers(uiVao_, uiVbo_, uiIbo_);
+  gl::MakeVertexArray(uiVao_, uiVbo_, uiIbo_);
   const struct {
     int size;
     GLenum type;
@@ -167,10 +157,10 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
                             Offset(uiAttrs[i].off));
   }
   // Merged opaque meshes: the meshes' own layout.
-  MakeBuffers(mergedVao_, mergedVbo_, mergedIbo_);
+  gl::MakeVertexArray(mergedVao_, mergedVbo_, mergedIbo_);
   MeshLayout();
   // Merged shadow casters: positions only.
-  MakeBuffers(shadowVao_, shadowVbo_, shadowIbo_);
+  gl::MakeVertexArray(shadowVao_, shadowVbo_, shadowIbo_);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), Offset(0));
   gl::BindVertexArray(0);
