@@ -1,6 +1,7 @@
 #include "platform/render/DrawGroup.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/GL.h"
@@ -101,18 +102,90 @@ std::string GroupedVertexShader(const char* vertex, bool lit) {
   if (!vertex) return {};
   std::string text = vertex;
   const std::string n = std::to_string(DrawGroup::kSlots);
-  bool ok = ReplaceOnce(text, "uniform mat4 uModel;",
-                        "layout(location = 4) in float aSlot;\n"
-                        "uniform mat4 uModels[" +
-                            n + "];\n#define uModel uModels[int(aSlot)]");
+  // Members in the order and layout SlotBlocks writes.
+  const std::string block = "layout(location = 4) in float aSlot;\nlayout(std140) uniform Slots {\n  mat4 uModels[" +
+                            n + "];\n" +
+                            (lit ? "  mat3 uNormalMats[" + n + "];\n  vec4 uLooks[" + n + "];\n" : std::string()) +
+                            "};\n#define uModel uModels[int(aSlot)]";
+  bool ok = ReplaceOnce(text, "uniform mat4 uModel;", block);
   if (lit) {
-    ok = ok && ReplaceOnce(text, "uniform mat3 uNormalMat;",
-                           "uniform mat3 uNormalMats[" + n + "];\n#define uNormalMat uNormalMats[int(aSlot)]");
+    ok = ok && ReplaceOnce(text, "uniform mat3 uNormalMat;", "#define uNormalMat uNormalMats[int(aSlot)]");
     // The slot's colour times the vertex's; its alpha is the gloss.
     ok = ok && ReplaceOnce(text, "layout(location = 3) in vec4 aColor;",
-                           "layout(location = 3) in vec4 aMeshColor;\nuniform vec4 uLooks[" + n +
-                               "];\n#define aColor vec4(aMeshColor.rgb * uLooks[int(aSlot)].rgb, "
-                               "uLooks[int(aSlot)].a)");
+                           "layout(location = 3) in vec4 aMeshColor;\n#define aColor vec4(aMeshColor.rgb * "
+                           "uLooks[int(aSlot)].rgb, uLooks[int(aSlot)].a)");
   }
   return ok ? text : std::string();
+}
+
+void SlotBlocks::Init(bool mapping) {
+  mapping_ = mapping;
+  GLint align = 0;
+  gl::GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+  align_ = align > 0 ? static_cast<std::size_t>(align) : 256;
+  for (Buffer& b : ring_) gl::GenBuffers(1, &b.id);
+}
+
+void SlotBlocks::Send(const float* data, std::size_t floats) {
+  const std::size_t bytes = floats * sizeof(float);
+  if (!ring_[0].id || !bytes) return;
+  if (!started_) {
+    // A new frame: the draws issued so far read the buffer being left.
+    started_ = true;
+    Buffer& left = ring_[at_];
+    if (mapping_ && used_ && !left.fence) left.fence = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    at_ = (at_ + 1) % kRing;
+    used_ = 0;
+    Buffer& b = ring_[at_];
+    bool idle = true;  // no draw may still read the buffer
+    if (b.fence) {
+      auto fence = static_cast<GLsync>(b.fence);
+      const GLenum state = gl::ClientWaitSync(fence, 0, 0);
+      idle = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+      gl::DeleteSync(fence);
+      b.fence = nullptr;
+    }
+    gl::BindBuffer(GL_UNIFORM_BUFFER, b.id);
+    // New storage when it may still be read; the driver keeps the old until
+    // its draws are done.
+    if (!idle || !mapping_ || !b.capacity) {
+      b.capacity = std::max<std::size_t>(b.capacity, 16 * 1024);
+      gl::BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+  } else {
+    gl::BindBuffer(GL_UNIFORM_BUFFER, ring_[at_].id);
+  }
+  Buffer& b = ring_[at_];
+  std::size_t offset = (used_ + align_ - 1) / align_ * align_;
+  if (offset + bytes > b.capacity) {
+    // Full: new, larger storage; the frame's earlier draws keep reading the old.
+    b.capacity = std::max(b.capacity * 2, bytes * 4);
+    gl::BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+    offset = 0;
+  }
+  bool sent = false;
+  if (mapping_) {
+    void* mapped = gl::MapBufferRange(GL_UNIFORM_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (mapped) {
+      std::memcpy(mapped, data, bytes);
+      sent = gl::UnmapBuffer(GL_UNIFORM_BUFFER) == GL_TRUE;
+    }
+    if (!sent) {
+      // Not mapped, or its contents lost while mapped: new storage, sent the plain way.
+      gl::BufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+      offset = 0;
+    }
+  }
+  if (!sent) gl::BufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+  used_ = offset + bytes;
+  gl::BindBufferRange(GL_UNIFORM_BUFFER, kBinding, b.id, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes));
+}
+
+void SlotBlocks::Release() {
+  for (Buffer& b : ring_) {
+    if (b.fence) gl::DeleteSync(static_cast<GLsync>(b.fence));
+    if (b.id) gl::DeleteBuffers(1, &b.id);
+  }
+  *this = SlotBlocks{};
 }

@@ -50,8 +50,48 @@ class DrawGroup {
   std::vector<Call> calls_;
 };
 
+// The slots' matrices and colours of the frame's grouped draws, one uniform
+// block a draw, written one after another into a ring of buffers: mapped
+// without waiting where the context maps buffers (a buffer is written again
+// once the fence set when the ring left it has signalled, else it gets new
+// storage), sent with BufferSubData into storage made new each frame where it
+// does not (WebGL 2). Needs a current context.
+class SlotBlocks {
+ public:
+  // The binding point the grouped programs' block reads.
+  static constexpr unsigned kBinding = 0;
+  // The block's layout (std140), in floats: the model matrices, then the
+  // normal matrices (three columns of four), then colour and gloss.
+  static constexpr std::size_t kModels = 0;
+  static constexpr std::size_t kNormals = kModels + 16 * DrawGroup::kSlots;
+  static constexpr std::size_t kLooks = kNormals + 12 * DrawGroup::kSlots;
+  static constexpr std::size_t kLitFloats = kLooks + 4 * DrawGroup::kSlots;
+  static constexpr std::size_t kShadowFloats = kNormals;  // the models only
+
+  void Init(bool mapping);
+  // The next block written moves the ring on to its next buffer.
+  void BeginFrame() { started_ = false; }
+  // Writes `floats` floats of a block and binds them to kBinding.
+  void Send(const float* data, std::size_t floats);
+  void Release();
+
+ private:
+  struct Buffer {
+    unsigned id = 0;
+    std::size_t capacity = 0;  // bytes
+    void* fence = nullptr;     // GLsync: set when left, after the draws that read it
+  };
+  static constexpr int kRing = 3;
+  Buffer ring_[kRing];
+  int at_ = 0;
+  std::size_t used_ = 0;  // bytes of ring_[at_] written this frame
+  std::size_t align_ = 256;
+  bool mapping_ = false, started_ = false;
+};
+
 // The vertex shader `vertex` of the lit (normals and colours too) or the shadow
 // program made to read its model matrix, normal matrix and colour from arrays
-// of DrawGroup::kSlots by the vertex's slot (attribute 4); the colour's alpha
-// is then the gloss. Empty if `vertex` lacks the declarations it replaces.
+// of DrawGroup::kSlots by the vertex's slot (attribute 4), in the uniform
+// block `Slots` laid out as SlotBlocks writes it; the colour's alpha is then
+// the gloss. Empty if `vertex` lacks the declarations it replaces.
 std::string GroupedVertexShader(const char* vertex, bool lit);

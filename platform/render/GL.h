@@ -65,6 +65,9 @@
   X(PFNGLUNIFORM4FVPROC, Uniform4fv)                           \
   X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)               \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
+  X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)       \
+  X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)         \
+  X(PFNGLBINDBUFFERRANGEPROC, BindBufferRange)                 \
   X(PFNGLGENTEXTURESPROC, GenTextures)                         \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                         \

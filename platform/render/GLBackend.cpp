@@ -104,7 +104,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   const std::string shadowGrouped = GroupedVertexShader(Shaders::ShadowDepth().vertex, false);
   if (litGrouped.empty() || shadowGrouped.empty() ||
       !Build(litGroup_, litGrouped.c_str(), litFull.fragment, "lit (grouped)") ||
-      !Build(shadowGroup_, shadowGrouped.c_str(), Shaders::ShadowDepth().fragment, "shadow (grouped)")) {
+      !Build(shadowGroup_, shadowGrouped.c_str(), Shaders::ShadowDepth().fragment, "shadow (grouped)") ||
+      !BindSlots(litGroup_) || !BindSlots(shadowGroup_)) {
     Log::Warning("Grouped programs unavailable: moving meshes are drawn one by one");
     for (Program* p : {&litGroup_, &shadowGroup_})
       if (p->id) gl::DeleteProgram(p->id);
@@ -112,6 +113,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
     shadowGroup_ = {};
   }
   mapping_ = gl::MapBufferRange && gl::UnmapBuffer && gl::FenceSync && gl::ClientWaitSync && gl::DeleteSync;
+  if (litGroup_.id) slotBlocks_.Init(mapping_);
   gl::GenVertexArrays(1, &emptyVao_);
   // Particles and lines.
   auto immediateLayout = [] {
@@ -206,6 +208,7 @@ void GLBackend::Shutdown() {
        {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_, &litGroup_, &shadowGroup_})
     if (p->id) gl::DeleteProgram(p->id);
   shadowDrawGroup_.Release();
+  slotBlocks_.Release();
   for (DrawGroup& g : cameraGroups_) g.Release();
   unsigned buffers[] = {immIbo_, uiVbo_, uiIbo_, shadowVbo_, shadowIbo_, mergedVbo_, mergedIbo_, sceneQuadVbo_};
   gl::DeleteBuffers(8, buffers);
@@ -268,6 +271,13 @@ bool GLBackend::Build(Program& p, const char* vs, const char* fs, const char* na
   return true;
 }
 
+bool GLBackend::BindSlots(const Program& p) {
+  const GLuint block = gl::GetUniformBlockIndex(p.id, "Slots");
+  if (block == GL_INVALID_INDEX) return false;
+  gl::UniformBlockBinding(p.id, block, SlotBlocks::kBinding);
+  return true;
+}
+
 void GLBackend::Locate(Program& p) {
   auto u = [&](const char* n) { return gl::GetUniformLocation(p.id, n); };
   p.model = u("uModel");
@@ -302,9 +312,6 @@ void GLBackend::Locate(Program& p) {
   p.clouds = u("uClouds");
   p.cloudScale = u("uCloudScale");
   p.screen = u("uScreen");
-  p.models = u("uModels");
-  p.normalMats = u("uNormalMats");
-  p.looks = u("uLooks");
   gl::UseProgram(p.id);
   if (p.tex >= 0) gl::Uniform1i(p.tex, 0);
   // Units 2-4 for the UI's extra slots (1 is the shadow map).
@@ -395,6 +402,7 @@ GLBackend::Counters GLBackend::Draw(const FrameData& f) {
   // Names may have been freed and made again since the last frame.
   std::fill(std::begin(bound_), std::end(bound_), 0u);
   std::fill(std::begin(litUniformsFor_), std::end(litUniformsFor_), nullptr);
+  slotBlocks_.BeginFrame();
   activeUnit_ = -1;
   width_ = f.width;
   height_ = f.height;
@@ -768,27 +776,32 @@ void GLBackend::DrawGrouped(const FrameData& f, const CameraFrame* cam, const st
     Uniform(p.viewProj, f.lightViewProjection);
   }
   gl::BindVertexArray(group.vertexArray());
+  const std::size_t floats = cam ? SlotBlocks::kLitFloats : SlotBlocks::kShadowFloats;
+  if (groupBlock_.size() < floats) groupBlock_.resize(floats);
+  float* block = groupBlock_.data();
   for (const DrawGroup::Call& call : group.calls()) {
-    groupModels_.clear();
-    groupNormals_.clear();
-    groupLooks_.clear();
-    for (std::size_t i = call.first; i < call.first + call.count; ++i) {
-      const DrawItem& d = *groupItems_[i];
-      const float* model = glm::value_ptr(d.model);
-      groupModels_.insert(groupModels_.end(), model, model + 16);
-      if (!cam) continue;
-      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-      const float* normal = glm::value_ptr(nm);
-      groupNormals_.insert(groupNormals_.end(), normal, normal + 9);
-      const Material& m = *d.material;
-      groupLooks_.insert(groupLooks_.end(),
-                         {m.color.r, m.color.g, m.color.b, Mathf::Clamp01(m.GetFloat("_Glossiness", 0.3f))});
-    }
     if (!call.indexCount) continue;
-    const auto n = static_cast<GLsizei>(call.count);
-    if (p.models >= 0) gl::UniformMatrix4fv(p.models, n, GL_FALSE, groupModels_.data());
-    if (cam && p.normalMats >= 0) gl::UniformMatrix3fv(p.normalMats, n, GL_FALSE, groupNormals_.data());
-    if (cam && p.looks >= 0) gl::Uniform4fv(p.looks, n, groupLooks_.data());
+    for (std::size_t i = 0; i < call.count; ++i) {
+      const DrawItem& d = *groupItems_[call.first + i];
+      std::memcpy(block + SlotBlocks::kModels + 16 * i, glm::value_ptr(d.model), 16 * sizeof(float));
+      if (!cam) continue;
+      // std140 keeps each column of a mat3 in four floats.
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      float* normal = block + SlotBlocks::kNormals + 12 * i;
+      for (int column = 0; column < 3; ++column) {
+        normal[4 * column] = nm[column].x;
+        normal[4 * column + 1] = nm[column].y;
+        normal[4 * column + 2] = nm[column].z;
+        normal[4 * column + 3] = 0.0f;
+      }
+      const Material& m = *d.material;
+      float* look = block + SlotBlocks::kLooks + 4 * i;
+      look[0] = m.color.r;
+      look[1] = m.color.g;
+      look[2] = m.color.b;
+      look[3] = Mathf::Clamp01(m.GetFloat("_Glossiness", 0.3f));
+    }
+    slotBlocks_.Send(block, floats);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                      Offset(call.firstIndex * sizeof(std::uint32_t)));
     ++c.drawCalls;

@@ -51,10 +51,12 @@ class GLBackend {
     int invViewProj = -1, skyTint = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1;
     int rotation = -1, exposure = -1, clouds = -1, cloudScale = -1, screen = -1;
     int tex1 = -1, tex2 = -1, tex3 = -1;
-    int models = -1, normalMats = -1, looks = -1;  // a grouped program's arrays
   };
   bool Build(Program& p, const char* vs, const char* fs, const char* name);
   void Locate(Program& p);
+  // Points a grouped program's block of slots at SlotBlocks::kBinding; false
+  // if it has none.
+  static bool BindSlots(const Program& p);
   bool Upload(const Mesh& mesh);
   void Bind(const Texture* texture, int unit);
   // The texture each unit holds within a frame (0: not known), and the active unit.
@@ -131,7 +133,8 @@ class GLBackend {
   std::vector<DrawItem> movingCasters_;
   std::vector<const DrawItem*> groupItems_;
   std::vector<DrawItem> groupRest_;
-  std::vector<float> groupModels_, groupNormals_, groupLooks_;
+  SlotBlocks slotBlocks_;
+  std::vector<float> groupBlock_;  // one call's block of slots
   unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
   std::vector<GpuVertex> mergedVertices_;
   std::vector<std::uint32_t> mergedIndices_;
