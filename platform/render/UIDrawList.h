@@ -95,6 +95,41 @@ struct UIDrawList {
     for (std::size_t i = base; i < base + 4; ++i) vertices[i].mode = m;
     batches.back().indexCount += 6;
   }
+  // Quads [quads, quads + count) in order, as AddQuad adds them one by one.
+  void AddQuads(const Quad* quads, std::size_t count) {
+    if (!count) return;
+    if (batches.empty()) batches.emplace_back().firstIndex = static_cast<std::uint32_t>(vertices.size() / 4 * 6);
+    std::size_t at = vertices.size();
+    vertices.resize(at + 4 * count);
+    // A batch keeps a texture's slot: a run of one texture looks it up once.
+    const Texture* lastTexture = nullptr;
+    int lastSlot = 0;
+    for (std::size_t i = 0; i < count; ++i, at += 4) {
+      const Quad& q = quads[i];
+      int slot = 0;
+      if (q.mode != Solid && q.texture) {
+        if (q.texture == lastTexture) {
+          slot = lastSlot;
+        } else {
+          slot = batches.back().Slot(q.texture);
+          if (slot < 0) {
+            UIBatch& next = batches.emplace_back();
+            next.firstIndex = static_cast<std::uint32_t>(at / 4 * 6);
+            slot = next.Slot(q.texture);
+          }
+          lastTexture = q.texture;
+          lastSlot = slot;
+        }
+      }
+      const float m = static_cast<float>(q.mode + 4 * slot);
+      UIVertex* v = vertices.data() + at;
+      for (int c = 0; c < 4; ++c) {
+        v[c] = q.corners[c];
+        v[c].mode = m;
+      }
+      batches.back().indexCount += 6;
+    }
+  }
   // A rectangle (pixels) with uv rectangle `uv`.
   void AddQuad(const Rect& r, const Rect& uv, const Color& color, Mode mode, const Texture* texture,
                float radius = 0.0f) {

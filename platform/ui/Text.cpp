@@ -79,5 +79,5 @@ void Text::Populate(UIDrawList& out, const UINode& node) const {
     quadKey_ = key;
     quadsCached_ = true;
   }
-  for (const UIDrawList::Quad& q : quads_) out.AddQuad(q);
+  out.AddQuads(quads_.data(), quads_.size());
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "platform/render/Texture.h"
 #include "platform/render/UIDrawList.h"
 
@@ -45,5 +49,36 @@ TEST(UIDrawList, QuadsShareABatchOfFourTexturesInDrawingOrder) {
   for (int q = 0; q < 9; ++q) {
     EXPECT_EQ(slotOf(q), slots[q]) << "quad " << q;
     EXPECT_EQ(kindOf(q), kinds[q]) << "quad " << q;
+  }
+}
+
+// A label's quads added at once land in the same batches, slots and vertices
+// as added one by one: runs of one texture, solids between them, a batch that
+// fills up, and quads already in the list before them.
+TEST(UIDrawList, QuadsAddedAtOnceMatchQuadsAddedOneByOne) {
+  Texture a(2, 2), b(2, 2), c(2, 2), d(2, 2), e(2, 2);
+  const Texture* order[] = {&a, &a, nullptr, &b, &c, &c, &d, &e, &e, &a, &a, nullptr, &b, &e};
+  std::vector<UIDrawList::Quad> quads;
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    UIDrawList::Quad q;
+    const auto x = static_cast<float>(i);
+    ASSERT_TRUE(UIDrawList::MakeQuad(q, {x, 2.0f * x, 10, 12}, {0, 0, 1, 1}, {1, 0.5f, 0.25f, 1},
+                                     order[i] ? UIDrawList::Glyph : UIDrawList::Solid, order[i]));
+    quads.push_back(q);
+  }
+  UIDrawList one, all;
+  for (UIDrawList* list : {&one, &all})
+    list->AddQuad({0, 0, 5, 5}, {0, 0, 1, 1}, Color::White(), UIDrawList::Sprite, &d);
+  for (const auto& q : quads) one.AddQuad(q);
+  all.AddQuads(quads.data(), quads.size());
+  ASSERT_EQ(all.vertices.size(), one.vertices.size());
+  EXPECT_EQ(std::memcmp(all.vertices.data(), one.vertices.data(), one.vertices.size() * sizeof(UIVertex)), 0);
+  ASSERT_EQ(all.batches.size(), one.batches.size());
+  ASSERT_EQ(one.batches.size(), 2u);  // d a b c, then e a b
+  for (std::size_t i = 0; i < one.batches.size(); ++i) {
+    EXPECT_EQ(all.batches[i].firstIndex, one.batches[i].firstIndex) << i;
+    EXPECT_EQ(all.batches[i].indexCount, one.batches[i].indexCount) << i;
+    EXPECT_EQ(all.batches[i].used, one.batches[i].used) << i;
+    for (int s = 0; s < UIBatch::kSlots; ++s) EXPECT_EQ(all.batches[i].textures[s], one.batches[i].textures[s]) << i;
   }
 }
