@@ -559,7 +559,7 @@ void GLBackend::DrawShadows(const FrameData& f, Counters& c) {
   for (const auto& d : f.shadowCasters)
     if (!d.settled && d.mesh->topology == Mesh::Topology::Triangles) movingCasters_.push_back(d);
   DrawGrouped(f, nullptr, movingCasters_, shadowDrawGroup_, groupRest_, c);
-  gl::UseProgram(shadow_.id);
+  if (!groupRest_.empty()) gl::UseProgram(shadow_.id);
   for (const auto& d : groupRest_) {
     if (!Upload(*d.mesh)) continue;
     Uniform(shadow_.model, d.model);
@@ -995,11 +995,20 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Program* p : {&uiOne_, &uiTwo_, &ui_}) {
+  // A program keeps its uniforms: the window's size is set when it changes.
+  const Program* const programs[3] = {&uiOne_, &uiTwo_, &ui_};
+  const Program* current = nullptr;
+  auto use = [&](int k) {
+    const Program* p = programs[k];
+    if (p == current) return;
+    current = p;
     gl::UseProgram(p->id);
-    if (p->screen >= 0) gl::Uniform2f(p->screen, static_cast<float>(f.width), static_cast<float>(f.height));
-  }
-  const Program* current = &ui_;
+    if (uiScreen_[k][0] != f.width || uiScreen_[k][1] != f.height) {
+      uiScreen_[k][0] = f.width;
+      uiScreen_[k][1] = f.height;
+      if (p->screen >= 0) gl::Uniform2f(p->screen, static_cast<float>(f.width), static_cast<float>(f.height));
+    }
+  };
   gl::BindVertexArray(uiVao_);
   QuadPattern(uiIbo_, ui.vertices.size() / 4, uiQuads_);
   // Most frames show the same widgets as the last: their vertices are sent
@@ -1013,11 +1022,7 @@ void GLBackend::DrawUI(const FrameData& f, Counters& c) {
   for (const auto& b : ui.batches) {
     if (!b.indexCount) continue;
     // A batch of one or two textures reads only those.
-    const Program* p = b.used <= 1 ? &uiOne_ : (b.used == 2 ? &uiTwo_ : &ui_);
-    if (p != current) {
-      current = p;
-      gl::UseProgram(p->id);
-    }
+    use(b.used <= 1 ? 0 : (b.used == 2 ? 1 : 2));
     for (int i = 0; i < std::max(1, b.used); ++i) Bind(b.textures[i], kUnits[i]);
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      Offset(b.firstIndex * sizeof(std::uint32_t)));

@@ -86,6 +86,8 @@ class GLBackend {
   const Program& LitFor(const FrameData& f, bool textured) const;
   // The UI programs for batches of one and two textures.
   Program uiOne_, uiTwo_;
+  // The window size uScreen holds in uiOne_, uiTwo_ and ui_.
+  int uiScreen_[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   // immIbo_ holds the index pattern of quads, grown as needed.
   unsigned immIbo_ = 0;
   std::size_t immQuads_ = 0;
