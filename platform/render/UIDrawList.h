@@ -99,12 +99,11 @@ struct UIDrawList {
   void AddQuads(const Quad* quads, std::size_t count) {
     if (!count) return;
     if (batches.empty()) batches.emplace_back().firstIndex = static_cast<std::uint32_t>(vertices.size() / 4 * 6);
-    std::size_t at = vertices.size();
-    vertices.resize(at + 4 * count);
+    vertices.reserve(vertices.size() + 4 * count);
     // A batch keeps a texture's slot: a run of one texture looks it up once.
     const Texture* lastTexture = nullptr;
     int lastSlot = 0;
-    for (std::size_t i = 0; i < count; ++i, at += 4) {
+    for (std::size_t i = 0; i < count; ++i) {
       const Quad& q = quads[i];
       int slot = 0;
       if (q.mode != Solid && q.texture) {
@@ -114,7 +113,7 @@ struct UIDrawList {
           slot = batches.back().Slot(q.texture);
           if (slot < 0) {
             UIBatch& next = batches.emplace_back();
-            next.firstIndex = static_cast<std::uint32_t>(at / 4 * 6);
+            next.firstIndex = static_cast<std::uint32_t>(vertices.size() / 4 * 6);
             slot = next.Slot(q.texture);
           }
           lastTexture = q.texture;
@@ -122,11 +121,9 @@ struct UIDrawList {
         }
       }
       const float m = static_cast<float>(q.mode + 4 * slot);
-      UIVertex* v = vertices.data() + at;
-      for (int c = 0; c < 4; ++c) {
-        v[c] = q.corners[c];
-        v[c].mode = m;
-      }
+      vertices.insert(vertices.end(), q.corners, q.corners + 4);
+      UIVertex* v = vertices.data() + vertices.size() - 4;
+      v[0].mode = v[1].mode = v[2].mode = v[3].mode = m;
       batches.back().indexCount += 6;
     }
   }
