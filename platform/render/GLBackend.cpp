@@ -87,7 +87,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
             Build(litClear_, litClear.vertex, litClear.fragment, "lit (no fog)") &&
             Build(litPlain_, litPlain.vertex, litPlain.fragment, "lit (no fog, no texture)") &&
             Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
-            Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
+            Build(sky_, Shaders::Sky(true, software_).vertex, Shaders::Sky(true, software_).fragment, "sky") &&
             Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&
             Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui") &&
             Build(uiOne_, Shaders::UISlots(1).vertex, Shaders::UISlots(1).fragment, "ui (one texture)") &&
@@ -846,7 +846,7 @@ const GLBackend::Program& GLBackend::SkyFor(const CameraFrame& cam, const Vector
                                             float exposure) {
   if (SkySun::Reaches(cam.skyInverse, toSun, SkySun::GlowCosine(sunColor, exposure)) || skySunlessFailed_) return sky_;
   if (!skySunless_.id) {
-    const ShaderSource& src = Shaders::Sky(false);
+    const ShaderSource& src = Shaders::Sky(false, software_);
     if (!Build(skySunless_, src.vertex, src.fragment, "sky (no sun)")) {
       if (skySunless_.id) gl::DeleteProgram(skySunless_.id);
       skySunless_ = {};

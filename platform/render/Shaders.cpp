@@ -165,7 +165,13 @@ void main() {
   vec3 d = vDir / len;
   float y = d.y;
   float up = max(y, 0.0);
+#ifdef FAST_GRADIENT
+  // up^0.55 as sqrt(up) (0.85 + 0.15 sqrt(up)): within 0.0072 over 0..1.
+  float root = sqrt(up);
+  vec3 sky = mix(uHorizon, uSkyTint, root * (0.85 + 0.15 * root));
+#else
   vec3 sky = mix(uHorizon, uSkyTint, pow(up, 0.55));
+#endif
   // Clouds on a plane above: three octaves of noise, baked into a texture
   // that wraps every uCloudScale units of the plane.
   vec2 q = vCloudDir / (len * (up + 0.12));
@@ -311,9 +317,14 @@ const ShaderSource& Shaders::Lit(bool fog, bool textured, bool hardShadows) {
 }
 const ShaderSource& Shaders::ShadowDepth() { return kShadow; }
 const ShaderSource& Shaders::Sky() { return kSky; }
-const ShaderSource& Shaders::Sky(bool sun) {
-  static const ShaderSource sunless = WithDefines(kSky, "#define NO_SUN\n");
-  return sun ? kSky : sunless;
+const ShaderSource& Shaders::Sky(bool sun, bool fastGradient) {
+  static const ShaderSource variants[4] = {
+      kSky,
+      WithDefines(kSky, "#define NO_SUN\n"),
+      WithDefines(kSky, "#define FAST_GRADIENT\n"),
+      WithDefines(kSky, "#define NO_SUN\n#define FAST_GRADIENT\n"),
+  };
+  return variants[(sun ? 0 : 1) + (fastGradient ? 2 : 0)];
 }
 const ShaderSource& Shaders::Unlit() { return kUnlit; }
 const ShaderSource& Shaders::UI() { return kUI; }

@@ -19,8 +19,9 @@ class Shaders {
   static const ShaderSource& ShadowDepth();
   static const ShaderSource& Sky();
   // The sky with or without the sun's disc and glow (for a view the glow
-  // cannot reach).
-  static const ShaderSource& Sky(bool sun);
+  // cannot reach); a fast gradient, the software rasteriser's level, takes
+  // the gradient's power from a square root (within 1/255 of the colour).
+  static const ShaderSource& Sky(bool sun, bool fastGradient = false);
   static const ShaderSource& Unlit();
   static const ShaderSource& UI();
   // The UI program for a batch that uses `slots` (1, 2 or 4) of its texture
