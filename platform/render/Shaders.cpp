@@ -86,8 +86,12 @@ void main() {
 #endif
   vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
   vec3 toCam = uCamPos - vWorld;
+#ifdef NO_FOG
+  vec3 v = toCam * inversesqrt(dot(toCam, toCam));
+#else
   float camDistance = length(toCam);
   vec3 v = toCam / camDistance;
+#endif
   float ndl = max(dot(n, uToLight), 0.0);
   float lit = mix(1.0, ShadowFactor(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
