@@ -17,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkyClouds.h"
+#include "platform/render/SkySun.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -86,7 +87,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
             Build(litClear_, litClear.vertex, litClear.fragment, "lit (no fog)") &&
             Build(litPlain_, litPlain.vertex, litPlain.fragment, "lit (no fog, no texture)") &&
             Build(shadow_, Shaders::ShadowDepth().vertex, Shaders::ShadowDepth().fragment, "shadow") &&
-            Build(sky_, Shaders::Sky().vertex, Shaders::Sky().fragment, "sky") &&
+            Build(sky_, Shaders::Sky(true, software_).vertex, Shaders::Sky(true, software_).fragment, "sky") &&
             Build(unlit_, Shaders::Unlit().vertex, Shaders::Unlit().fragment, "unlit") &&
             Build(ui_, Shaders::UI().vertex, Shaders::UI().fragment, "ui") &&
             Build(uiOne_, Shaders::UISlots(1).vertex, Shaders::UISlots(1).fragment, "ui (one texture)") &&
@@ -204,8 +205,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
 void GLBackend::Shutdown() {
   if (!gl::Loaded()) return;
   GpuResources::Flush();
-  for (Program* p :
-       {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &unlit_, &ui_, &uiOne_, &uiTwo_, &litGroup_, &shadowGroup_})
+  for (Program* p : {&lit_, &litClear_, &litPlain_, &shadow_, &sky_, &skySunless_, &unlit_, &ui_, &uiOne_, &uiTwo_,
+                     &litGroup_, &shadowGroup_})
     if (p->id) gl::DeleteProgram(p->id);
   shadowDrawGroup_.Release();
   slotBlocks_.Release();
@@ -854,19 +855,38 @@ void GLBackend::DrawItems(const FrameData& f, const CameraFrame& cam, const std:
   if (!culling) gl::Enable(GL_CULL_FACE);
 }
 
+const GLBackend::Program& GLBackend::SkyFor(const CameraFrame& cam, const Vector3& toSun, const Color& sunColor,
+                                            float exposure) {
+  if (SkySun::Reaches(cam.skyInverse, toSun, SkySun::GlowCosine(sunColor, exposure)) || skySunlessFailed_) return sky_;
+  if (!skySunless_.id) {
+    const ShaderSource& src = Shaders::Sky(false, software_);
+    if (!Build(skySunless_, src.vertex, src.fragment, "sky (no sun)")) {
+      if (skySunless_.id) gl::DeleteProgram(skySunless_.id);
+      skySunless_ = {};
+      skySunlessFailed_ = true;
+      return sky_;
+    }
+  }
+  return skySunless_;
+}
+
 void GLBackend::DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c) {
   const Material& m = *f.sky;
-  gl::UseProgram(sky_.id);
-  Uniform(sky_.invViewProj, cam.skyInverse);
-  Uniform3(sky_.skyTint, m.GetColor("_SkyTint", Color::Hex(0x4A90D9)));
-  Uniform3(sky_.horizon, m.GetColor("_HorizonColor", Color::Hex(0xD8E8F5)));
-  Uniform3(sky_.ground, m.GetColor("_GroundColor", Color::Hex(0x8C8270)));
-  Uniform(sky_.toSun, f.hasLight ? f.toLight : Vec3::Normalized({0.3f, 0.6f, 0.5f}));
-  Uniform3(sky_.sunColor, f.hasLight ? f.lightColor : Color::White());
-  Uniform(sky_.rotation, m.GetFloat("_Rotation", 0.0f));
-  Uniform(sky_.exposure, m.GetFloat("_Exposure", 1.0f));
-  Uniform(sky_.clouds, m.GetFloat("_Clouds", 0.5f));
-  Uniform(sky_.cloudScale, 1.0f / SkyClouds::kPeriod);
+  const Vector3 toSun = f.hasLight ? f.toLight : Vec3::Normalized({0.3f, 0.6f, 0.5f});
+  const Color sunColor = f.hasLight ? f.lightColor : Color::White();
+  const float exposure = m.GetFloat("_Exposure", 1.0f);
+  const Program& sky = SkyFor(cam, toSun, sunColor, exposure);
+  gl::UseProgram(sky.id);
+  Uniform(sky.invViewProj, cam.skyInverse);
+  Uniform3(sky.skyTint, m.GetColor("_SkyTint", Color::Hex(0x4A90D9)));
+  Uniform3(sky.horizon, m.GetColor("_HorizonColor", Color::Hex(0xD8E8F5)));
+  Uniform3(sky.ground, m.GetColor("_GroundColor", Color::Hex(0x8C8270)));
+  Uniform(sky.toSun, toSun);
+  Uniform3(sky.sunColor, sunColor);
+  Uniform(sky.rotation, m.GetFloat("_Rotation", 0.0f));
+  Uniform(sky.exposure, exposure);
+  Uniform(sky.clouds, m.GetFloat("_Clouds", 0.5f));
+  Uniform(sky.cloudScale, 1.0f / SkyClouds::kPeriod);
   Bind(SkyClouds::Noise().get(), 0);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);

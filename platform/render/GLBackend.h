@@ -69,6 +69,11 @@ class GLBackend {
   void DrawCamera(const FrameData& f, const CameraFrame& cam, Counters& c);
   void DrawItems(const FrameData& f, const CameraFrame& cam, const std::vector<DrawItem>& items, Counters& c);
   void DrawSky(const FrameData& f, const CameraFrame& cam, Counters& c);
+  // The sky program for this view: without the sun when its glow cannot
+  // reach the screen (built when first needed; the full one if that fails).
+  const Program& SkyFor(const CameraFrame& cam, const Vector3& toSun, const Color& sunColor, float exposure);
+  Program skySunless_;
+  bool skySunlessFailed_ = false;
   // Puts the camera's solid then soft quads into the immediate buffer.
   void SendImmediate(const CameraFrame& cam);
   // Quads [firstQuad, firstQuad + quads) of what SendImmediate sent.

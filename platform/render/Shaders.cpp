@@ -18,7 +18,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -26,7 +26,10 @@ void main() {
   vUV = aUV * uUVScale;
   vColor = aColor;
   // A small push along the normal keeps surfaces from shadowing themselves.
-  vShadow = uLightViewProj * vec4(w.xyz + vNormal * 0.05, 1.0);
+  // The light's projection is orthographic (w is 1), so the map coordinates
+  // are linear across a triangle and found here once a corner.
+  vec4 s = uLightViewProj * vec4(w.xyz + vNormal * 0.05, 1.0);
+  vShadow = s.xyz / s.w * 0.5 + 0.5;
   gl_Position = uViewProj * w;
 }
 )",
@@ -35,7 +38,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
@@ -54,7 +57,7 @@ out vec4 fragColor;
 // Straight-line code: a software rasteriser runs both sides of any branch
 // that differs between neighbouring pixels, so selections are made by step.
 float ShadowFactor() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
 #ifdef HARD_SHADOWS
   // One filtered tap: an edge one texel wide.
   float s = texture(uShadowMap, p);
@@ -83,13 +86,26 @@ void main() {
 #endif
   vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
   vec3 toCam = uCamPos - vWorld;
+#ifdef NO_FOG
+  vec3 v = toCam * inversesqrt(dot(toCam, toCam));
+#else
   float camDistance = length(toCam);
   vec3 v = toCam / camDistance;
+#endif
   float ndl = max(dot(n, uToLight), 0.0);
   float lit = mix(1.0, ShadowFactor(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v + uToLight);
-  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * ndl;
+  float power = mix(8.0, 96.0, gloss);
+#ifdef FAST_SPECULAR
+  // x^power as exp2(power log2 x), the logarithm from its series at 1,
+  // log x = t - t^2 / 2 (t = x - 1): within 2 % where a highlight shows
+  // (x above 0.8), and a light level of 0 where it does not.
+  float t = max(dot(n, h), 0.0) - 1.0;
+  float specular = exp2(power * 1.442695 * t * (1.0 - 0.5 * t)) * gloss * 0.6 * ndl;
+#else
+  float specular = pow(max(dot(n, h), 0.0), power) * gloss * 0.6 * ndl;
+#endif
   float edge = 1.0 - max(dot(n, v), 0.0);
   float rim = edge * edge * edge * 0.12;
   vec3 c = base.rgb * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit + ambient * rim;
@@ -153,7 +169,13 @@ void main() {
   vec3 d = vDir / len;
   float y = d.y;
   float up = max(y, 0.0);
+#ifdef FAST_GRADIENT
+  // up^0.55 as sqrt(up) (0.85 + 0.15 sqrt(up)): within 0.0072 over 0..1.
+  float root = sqrt(up);
+  vec3 sky = mix(uHorizon, uSkyTint, root * (0.85 + 0.15 * root));
+#else
   vec3 sky = mix(uHorizon, uSkyTint, pow(up, 0.55));
+#endif
   // Clouds on a plane above: three octaves of noise, baked into a texture
   // that wraps every uCloudScale units of the plane.
   vec2 q = vCloudDir / (len * (up + 0.12));
@@ -162,6 +184,8 @@ void main() {
   sky = mix(sky, vec3(1.0), cloud * 0.85);
   vec3 ground = mix(uHorizon, uGround, sqrt(min(max(-y, 0.0) * 3.0, 1.0)));
   vec3 c = mix(ground, sky, step(0.0, y));
+#ifndef NO_SUN
+  // NO_SUN: the sun is so far outside the view that its glow adds nothing.
   float s = max(dot(d, uToSun), 0.0);
   float s2 = s * s;
   float s4 = s2 * s2;
@@ -169,6 +193,7 @@ void main() {
   // exp(-900 (1 - s)) to within a percent, one exponential instead of two.
   float disc = exp2(-1298.4 * (1.0 - s));
   c += uSunColor * (disc * 4.0 + s4 * s4 * s4 * 0.18);
+#endif
   fragColor = vec4(c * uExposure, 1.0);
 }
 )"};
@@ -287,15 +312,24 @@ const ShaderSource& Shaders::Lit(bool fog, bool textured, bool hardShadows) {
       WithDefines(kLit, "#define NO_FOG\n"),
       WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n"),
       WithDefines(kLit, ""),
-      WithDefines(kLit, "#define NO_FOG\n#define HARD_SHADOWS\n"),
-      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n#define HARD_SHADOWS\n"),
-      WithDefines(kLit, "#define HARD_SHADOWS\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define HARD_SHADOWS\n#define FAST_SPECULAR\n"),
+      WithDefines(kLit, "#define NO_FOG\n#define NO_TEXTURE\n#define HARD_SHADOWS\n#define FAST_SPECULAR\n"),
+      WithDefines(kLit, "#define HARD_SHADOWS\n#define FAST_SPECULAR\n"),
   };
   const int kind = fog ? 2 : (textured ? 0 : 1);
   return variants[kind + (hardShadows ? 3 : 0)];
 }
 const ShaderSource& Shaders::ShadowDepth() { return kShadow; }
 const ShaderSource& Shaders::Sky() { return kSky; }
+const ShaderSource& Shaders::Sky(bool sun, bool fastGradient) {
+  static const ShaderSource variants[4] = {
+      kSky,
+      WithDefines(kSky, "#define NO_SUN\n"),
+      WithDefines(kSky, "#define FAST_GRADIENT\n"),
+      WithDefines(kSky, "#define NO_SUN\n#define FAST_GRADIENT\n"),
+  };
+  return variants[(sun ? 0 : 1) + (fastGradient ? 2 : 0)];
+}
 const ShaderSource& Shaders::Unlit() { return kUnlit; }
 const ShaderSource& Shaders::UI() { return kUI; }
 const ShaderSource& Shaders::UISlots(int slots) {

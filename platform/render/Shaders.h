@@ -12,11 +12,16 @@ class Shaders {
   static const ShaderSource& Lit();
   // The lit program without what a draw does not use: fog (a density of 0
   // draws none) and, without fog, the texture (a material without one reads
-  // white); with fog the texture is always read. Hard shadows: one filtered
-  // shadow tap instead of four.
+  // white); with fog the texture is always read. Hard shadows, the software
+  // rasteriser's level: one filtered shadow tap instead of four, and the
+  // highlight's power from a short series instead of a logarithm.
   static const ShaderSource& Lit(bool fog, bool textured, bool hardShadows = false);
   static const ShaderSource& ShadowDepth();
   static const ShaderSource& Sky();
+  // The sky with or without the sun's disc and glow (for a view the glow
+  // cannot reach); a fast gradient, the software rasteriser's level, takes
+  // the gradient's power from a square root (within 1/255 of the colour).
+  static const ShaderSource& Sky(bool sun, bool fastGradient = false);
   static const ShaderSource& Unlit();
   static const ShaderSource& UI();
   // The UI program for a batch that uses `slots` (1, 2 or 4) of its texture
