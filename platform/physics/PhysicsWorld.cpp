@@ -472,8 +472,9 @@ void PhysicsWorld::Step(float step) {
   WriteBackTransforms();
   ++stepId_;
   if (!cloths_.empty()) {
-    std::vector<Cloth*> cloths = cloths_;
-    for (Cloth* c : cloths) c->PreStep(step);
+    // A net's pre-step may add or remove nets: walk a copy, kept between steps.
+    clothsInStep_.assign(cloths_.begin(), cloths_.end());
+    for (Cloth* c : clothsInStep_) c->PreStep(step);
     if (cloth_ && cloth_->world.getSoftBodyArray().size() > 0) {
       cloth_->world.stepSimulation(step, 0, step);
       if ((stepId_ & 255) == 0) cloth_->info().m_sparsesdf.GarbageCollect();
@@ -517,11 +518,13 @@ void PhysicsWorld::SyncFromTransforms() {
     if (SyncEntry(e, t)) i = 0;  // the entry list changed order
   }
   watch_.clear();
+  dynamics_.clear();
   for (auto& up : entries_) {
     PhysicsEntry* e = up.get();
     Rigidbody* rb = e->rigidbody.get();
     auto* body = btRigidBody::upcast(e->object);
     watch_.push_back({e, e->owner->transform(), rb && body && !rb->isKinematic() ? body : nullptr});
+    if (watch_.back().dynamic) dynamics_.push_back(watch_.back());
   }
   watchStale_ = false;
   ClampSpins();
@@ -583,8 +586,7 @@ void PhysicsWorld::ClampSpins() {
     if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
   };
   if (!watchStale_) {
-    for (const Watched& w : watch_)
-      if (w.dynamic) clamp(w.entry->rigidbody.get(), w.dynamic);
+    for (const Watched& w : dynamics_) clamp(w.entry->rigidbody.get(), w.dynamic);
     return;
   }
   for (auto& e : entries_) {
@@ -596,20 +598,29 @@ void PhysicsWorld::ClampSpins() {
 }
 
 void PhysicsWorld::WriteBackTransforms() {
-  for (auto& up : entries_) {
-    PhysicsEntry* e = up.get();
-    Rigidbody* rb = e->rigidbody.get();
-    auto* body = btRigidBody::upcast(e->object);
-    if (!rb || !body || rb->isKinematic() || !body->isActive()) continue;
+  auto writeBack = [](PhysicsEntry* e, Rigidbody* rb, btRigidBody* body, Transform* t) {
     btVector3 w = body->getAngularVelocity();
     float m = w.length();
     if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
     const btTransform& tr = body->getWorldTransform();
     e->position = ToVec(tr.getOrigin());
     e->rotation = ToQuat(tr.getRotation());
-    Transform* t = e->owner->transform();
     t->SetPositionAndRotation(e->position, e->rotation);
     e->version = t->version();
+  };
+  // The step changes no entry, so the dynamic bodies the walk before it kept
+  // are still all there are, in the entries' order.
+  if (!watchStale_) {
+    for (const Watched& w : dynamics_)
+      if (w.dynamic->isActive()) writeBack(w.entry, w.entry->rigidbody.get(), w.dynamic, w.entry->owner->transform());
+    return;
+  }
+  for (auto& up : entries_) {
+    PhysicsEntry* e = up.get();
+    Rigidbody* rb = e->rigidbody.get();
+    auto* body = btRigidBody::upcast(e->object);
+    if (!rb || !body || rb->isKinematic() || !body->isActive()) continue;
+    writeBack(e, rb, body, e->owner->transform());
   }
 }
 

@@ -132,7 +132,11 @@ class PhysicsWorld {
     btRigidBody* dynamic;  // null unless a dynamic body
   };
   std::vector<Watched> watch_;
+  // The dynamic bodies among them, in the same order: the only ones a step
+  // moves or spins.
+  std::vector<Watched> dynamics_;
   bool watchStale_ = true;
+  std::vector<Cloth*> clothsInStep_;  // room kept for the nets' pre-step walk
 
   // Contact bookkeeping: pairs keyed by the colliders' instance ids so that
   // callbacks come in the same order on every run.
