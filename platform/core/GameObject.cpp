@@ -105,6 +105,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->classIndex_ = detail::ClassIndexOf(*raw);
   components_.push_back(std::move(c));
+  Component::NoteLifetimeChange();
   if (scene_) scene_->OnComponentAdded(raw);
 }
 
@@ -113,6 +114,7 @@ void GameObject::RemoveComponent(Component* c) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  Component::NoteLifetimeChange();
   owned.reset();
 }
 

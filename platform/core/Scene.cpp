@@ -27,6 +27,7 @@ Scene::~Scene() { Clear(); }
 
 GameObject* Scene::CreateGameObject(const std::string& name) {
   StructureChanged();
+  ++objectsVersion_;
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
   return objects_.back().get();
 }
@@ -317,6 +318,7 @@ void Scene::DestroyGameObject(GameObject* root) {
                                   [&](const std::unique_ptr<GameObject>& p) { return !doomed.count(p.get()); });
   for (auto i = it; i != objects_.end(); ++i) dead.push_back(std::move(*i));
   objects_.erase(it, objects_.end());
+  ++objectsVersion_;
   dead.clear();
   StructureChanged();
 }
@@ -359,6 +361,7 @@ void Scene::Clear() {
       if (r) DestroyGameObject(r.get());
   }
   objects_.clear();
+  ++objectsVersion_;
   for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   cache_.clear();
   StructureChanged();
