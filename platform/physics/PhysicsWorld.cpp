@@ -63,20 +63,6 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
 };
 
 namespace {
-// A body's pose as Bullet hands it over and asks for it. Bullet's default
-// motion state goes through a centre-of-mass offset, a matrix product each
-// way (and an inverse) on every read and write; every body here has its
-// centre at its origin.
-class PlainMotionState final : public btMotionState {
- public:
-  explicit PlainMotionState(const btTransform& start) : pose_(start) {}
-  void getWorldTransform(btTransform& out) const override { out = pose_; }
-  void setWorldTransform(const btTransform& in) override { pose_ = in; }
-
- private:
-  btTransform pose_;
-};
-
 // Bullet's default pools hold 4,096 contact manifolds and as many pair
 // algorithms, cleared when a world is made (once a scene). A court never has
 // more than a few hundred pairs at once; past the pool Bullet allocates each
@@ -233,7 +219,6 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb) {
     btTransform tr(ToBt(q), ToBt(p));
     body->setWorldTransform(tr);
     body->setInterpolationWorldTransform(tr);
-    e->motion->setWorldTransform(tr);
     e->position = p;
     e->rotation = q;
     e->version = rb->transform()->version();
@@ -324,9 +309,13 @@ PhysicsEntry* PhysicsWorld::CreateBodyEntry(Rigidbody* rb) {
   }
   PoseOf(t, Vector3(0.0f), e->position, e->rotation);
   e->version = t->version();
-  btTransform tr(ToBt(e->rotation), ToBt(e->position));
-  e->motion = new PlainMotionState(tr);
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, e->motion, e->shape);
+  // No motion state: the pose of a body is read from and written to it
+  // directly. Bullet would write a motion state for every moving body after
+  // every step (an integration and two rotation conversions each), and read
+  // one for every kinematic body before it; the body's own pose is the same
+  // value at the same points of the step.
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, e->shape);
+  info.m_startWorldTransform = btTransform(ToBt(e->rotation), ToBt(e->position));
   auto* body = new btRigidBody(info);
   body->setUserPointer(e);
   e->object = body;
@@ -440,7 +429,6 @@ void PhysicsWorld::DestroyEntry(PhysicsEntry* e) {
   if (Rigidbody* rb = e->rigidbody.get())
     if (rb->entry_ == e) rb->entry_ = nullptr;
   delete e->object;
-  delete e->motion;
   delete e->shape;
   for (auto* s : e->childShapes) delete s;
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p.get() == e; });
@@ -565,10 +553,10 @@ bool PhysicsWorld::SyncEntry(PhysicsEntry* e, const Transform* t) {
     btTransform tr(ToBt(q), ToBt(p));
     body->setWorldTransform(tr);
     body->setInterpolationWorldTransform(tr);
-    e->motion->setWorldTransform(tr);
     body->activate(true);
   } else if (body) {
-    e->motion->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    // A kinematic body: the step takes its velocity from the move.
+    body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
   } else {
     e->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
     rigid().world.updateSingleAabb(e->object);

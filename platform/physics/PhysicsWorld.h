@@ -14,7 +14,6 @@
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
-class btMotionState;
 class btRigidBody;
 class btDiscreteDynamicsWorld;
 class btSoftRigidDynamicsWorld;
@@ -42,7 +41,6 @@ struct PhysicsEntry {
   btCollisionObject* object = nullptr;
   btCollisionShape* shape = nullptr;
   std::vector<btCollisionShape*> childShapes;
-  btMotionState* motion = nullptr;
   unsigned long version = ~0ul;
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
