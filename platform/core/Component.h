@@ -146,6 +146,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;
+  bool leaving_ = false;  // its object's tree is being deleted (scene use)
 };
 
 // Gives a concrete component its Clone() through its copy constructor:

@@ -112,6 +112,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool template_ = false;
+  bool leaving_ = false;  // in a tree being deleted (scene use)
   mutable bool activeCache_ = false;
   mutable std::uint64_t activeCacheVersion_ = 0;
 };
