@@ -519,8 +519,9 @@ void PhysicsWorld::SyncFromTransforms() {
 }
 
 bool PhysicsWorld::SyncWatched() {
+  // No entry's sync changes a velocity: they are all read first.
+  for (const Watched& w : dynamics_) w.entry->preStepVelocity = ToVec(w.dynamic->getLinearVelocity());
   for (const Watched& w : watch_) {
-    if (w.dynamic) w.entry->preStepVelocity = ToVec(w.dynamic->getLinearVelocity());
     if (w.transform->version() == w.entry->version) continue;
     // A rebuilt entry changes the list: the full walk takes over from the
     // start, as it would have, and finds the entries before this one in step.
