@@ -43,6 +43,7 @@ class Scene {
   // No two scenes ever share a value, so a cache keyed on it cannot mistake
   // a new scene for an old one.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  const std::uint64_t* structureVersionSlot() const { return &structureVersion_; }
   void StructureChanged() { structureVersion_ = NextStructureVersion(); }
   // The last structure version given to any scene: while it stays the same,
   // no object or component anywhere was made, destroyed or marked for
