@@ -48,8 +48,8 @@ Pose AnimationClip::BlendSpan(const Pose& a, const Pose& b, float t, const Span&
     const JointSpan& j = span[i];
     const Quaternion z = j.flip ? -b.rotations[i] : b.rotations[i];
     if (j.linear)
-      out.rotations[i] = Quaternion(glm::mix(x.w, z.w, t), glm::mix(x.x, z.x, t), glm::mix(x.y, z.y, t),
-                                    glm::mix(x.z, z.z, t));
+      out.rotations[i] =
+          Quaternion(glm::mix(x.w, z.w, t), glm::mix(x.x, z.x, t), glm::mix(x.y, z.y, t), glm::mix(x.z, z.z, t));
     else
       out.rotations[i] = (glm::sin((1.0f - t) * j.angle) * x + glm::sin(t * j.angle) * z) / j.sinAngle;
   }

@@ -117,8 +117,8 @@ TEST_F(PhaseListsTest, ADestroyedTreeLeavesEveryListAndTheRestKeepTheirOrder) {
   Frames(1);  // gone at the end of this frame
   g_log.clear();
   Frames(1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"first.Fixed", "last.Fixed", "first.Fixed", "last.Fixed",
-                                             "first.Update", "last.Update", "late"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"first.Fixed", "last.Fixed", "first.Fixed", "last.Fixed", "first.Update",
+                                             "last.Update", "late"}));
   std::vector<std::string> names;
   for (auto& go : SceneManager::GetActiveScene()->objects()) names.push_back(go->name());
   EXPECT_EQ(names, (std::vector<std::string>{"first", "last"}));
