@@ -17,6 +17,51 @@ void AnimationClip::AddKey(float time, const Pose& pose) {
   time = Mathf::Clamp(time, 0.0f, length_);
   auto it = std::lower_bound(keys_.begin(), keys_.end(), time, [](const Key& k, float t) { return k.time < t; });
   keys_.insert(it, Key{time, pose});
+  RebuildSpans();
+}
+
+AnimationClip::Span AnimationClip::MakeSpan(const Pose& a, const Pose& b) {
+  // The first half of glm::slerp, kept.
+  Span span;
+  for (std::size_t i = 0; i < kJointCount; ++i) {
+    JointSpan& j = span[i];
+    float cosTheta = glm::dot(a.rotations[i], b.rotations[i]);
+    if (cosTheta < 0.0f) {
+      j.flip = true;
+      cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - glm::epsilon<float>()) {
+      j.linear = true;
+    } else {
+      j.angle = glm::acos(cosTheta);
+      j.sinAngle = glm::sin(j.angle);
+    }
+  }
+  return span;
+}
+
+Pose AnimationClip::BlendSpan(const Pose& a, const Pose& b, float t, const Span& span) {
+  // The second half of glm::slerp, with the same operations in the same order.
+  Pose out;
+  for (std::size_t i = 0; i < kJointCount; ++i) {
+    const Quaternion& x = a.rotations[i];
+    const JointSpan& j = span[i];
+    const Quaternion z = j.flip ? -b.rotations[i] : b.rotations[i];
+    if (j.linear)
+      out.rotations[i] =
+          Quaternion(glm::mix(x.w, z.w, t), glm::mix(x.x, z.x, t), glm::mix(x.y, z.y, t), glm::mix(x.z, z.z, t));
+    else
+      out.rotations[i] = (glm::sin((1.0f - t) * j.angle) * x + glm::sin(t * j.angle) * z) / j.sinAngle;
+  }
+  out.hipsOffset = a.hipsOffset + (b.hipsOffset - a.hipsOffset) * t;
+  return out;
+}
+
+void AnimationClip::RebuildSpans() {
+  spans_.clear();
+  if (keys_.empty()) return;
+  spans_.push_back(MakeSpan(keys_.back().pose, keys_.front().pose));
+  for (std::size_t i = 1; i < keys_.size(); ++i) spans_.push_back(MakeSpan(keys_[i - 1].pose, keys_[i].pose));
 }
 
 void AnimationClip::AddEvent(float time, const std::string& function) {
@@ -39,7 +84,7 @@ Pose AnimationClip::Sample(float time) const {
     const Key& b = keys_.front();
     float span = length_ - a.time + b.time;
     float u = span > 0 ? (t + length_ - a.time) / span : 0.0f;
-    return Pose::Blend(a.pose, b.pose, Mathf::SmoothStep(0, 1, u));
+    return BlendSpan(a.pose, b.pose, Mathf::SmoothStep(0, 1, u), spans_[0]);
   }
   for (std::size_t i = 1; i < keys_.size(); ++i) {
     if (t <= keys_[i].time) {
@@ -47,7 +92,7 @@ Pose AnimationClip::Sample(float time) const {
       const Key& b = keys_[i];
       float span = b.time - a.time;
       float u = span > 0 ? (t - a.time) / span : 1.0f;
-      return Pose::Blend(a.pose, b.pose, Mathf::SmoothStep(0, 1, u));
+      return BlendSpan(a.pose, b.pose, Mathf::SmoothStep(0, 1, u), spans_[i]);
     }
   }
   if (!loop_) return keys_.back().pose;
@@ -55,7 +100,7 @@ Pose AnimationClip::Sample(float time) const {
   const Key& b = keys_.front();
   float span = length_ - a.time + b.time;
   float u = span > 0 ? (t - a.time) / span : 0.0f;
-  return Pose::Blend(a.pose, b.pose, Mathf::SmoothStep(0, 1, u));
+  return BlendSpan(a.pose, b.pose, Mathf::SmoothStep(0, 1, u), spans_[0]);
 }
 
 void AnimationClip::EventsBetween(float from, float to, std::vector<std::string>& out) const {

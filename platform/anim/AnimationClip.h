@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,21 @@ class AnimationClip {
   std::string name_;
   float length_;
   bool loop_;
+  // What a slerp between two keys' rotations of one joint computes before it
+  // looks at the blend factor: the same for every sample between those keys.
+  struct JointSpan {
+    bool flip = false;    // the second rotation is negated (the short way round)
+    bool linear = false;  // close enough for a plain lerp
+    float angle = 0.0f, sinAngle = 1.0f;
+  };
+  using Span = std::array<JointSpan, kJointCount>;
+  static Span MakeSpan(const Pose& a, const Pose& b);
+  // Pose::Blend(a, b, t) for the span made of a and b, to the last bit.
+  static Pose BlendSpan(const Pose& a, const Pose& b, float t, const Span& span);
+  void RebuildSpans();
+
   std::vector<Key> keys_;
+  // spans_[i] lies between keys i − 1 and i; spans_[0] from the last key round to the first.
+  std::vector<Span> spans_;
   std::vector<Event> events_;
 };

@@ -98,7 +98,7 @@ void HumanoidRig::Apply(const Pose& pose) {
     bool covered = false;
     for (Joint up = kSpecs[i].parent; up != Joint::Count && !covered; up = kSpecs[JointIndex(up)].parent) {
       Transform* above = changed[JointIndex(up)];
-      covered = above && t->IsChildOf(above);
+      covered = above && (t->parent() == above || t->IsChildOf(above));
     }
     if (!covered) t->MarkMoved();
   }

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -7,6 +8,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
+
+namespace {
+std::atomic<std::uint64_t> gComponentLifetimes{0};
+}  // namespace
+
+std::uint64_t Component::LifetimeVersion() { return gComponentLifetimes.load(std::memory_order_relaxed); }
+
+void Component::NoteLifetimeChange() { gComponentLifetimes.fetch_add(1, std::memory_order_relaxed); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

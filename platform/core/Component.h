@@ -19,9 +19,14 @@ class Sequence;
 // object by Instantiate: each concrete class gets a copy through Clone().
 class Component : public Object {
  public:
-  Component() = default;
-  Component(const Component& other) : Object(other) {}
-  ~Component() override = default;
+  Component() { NoteLifetimeChange(); }
+  Component(const Component& other) : Object(other) { NoteLifetimeChange(); }
+  ~Component() override { NoteLifetimeChange(); }
+
+  // Changes whenever any component anywhere is made, destroyed, attached or
+  // removed: while it stays the same, every component seen before is alive.
+  static std::uint64_t LifetimeVersion();
+  static void NoteLifetimeChange();
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -141,6 +146,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;
+  bool leaving_ = false;  // its object's tree is being deleted (scene use)
 };
 
 // Gives a concrete component its Clone() through its copy constructor:

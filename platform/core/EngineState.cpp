@@ -13,9 +13,9 @@ std::size_t EngineState::NextId() {
 
 // Never destroyed: objects torn down during the process's exit may still
 // reach the systems' state.
-EngineState& EngineState::Current() {
-  static auto* state = new EngineState;
-  return *state;
+EngineState& EngineState::Make() {
+  if (!current_) current_ = new EngineState;
+  return *current_;
 }
 
 void EngineState::Parts::Clear() {

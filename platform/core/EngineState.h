@@ -59,31 +59,36 @@ class EngineState {
     template <typename T>
     T& Get() {
       static const std::size_t id = NextId();
-      if (id >= parts_.size()) parts_.resize(id + 1);
-      auto& part = parts_[id];
-      if (!part) {
-        auto made = std::make_unique<Part<T>>();
-        T& value = made->value;
-        // Making a part may make others first; take the slot only now.
-        if (id >= parts_.size()) parts_.resize(id + 1);
-        parts_[id] = std::move(made);
-        order_.push_back(id);
-        return value;
-      }
-      return static_cast<Part<T>*>(part.get())->value;
+      if (id < parts_.size())
+        if (PartBase* part = parts_[id].get()) return static_cast<Part<T>*>(part)->value;
+      return Make<T>(id);
     }
     // Destroys every part, latest made first. A part asked for while they go
     // is made again and kept.
     void Clear();
 
    private:
+    // The first use of a part: out of the way of the lookups that follow.
+    template <typename T>
+    [[gnu::noinline]] T& Make(std::size_t id) {
+      if (id >= parts_.size()) parts_.resize(id + 1);
+      auto made = std::make_unique<Part<T>>();
+      T& value = made->value;
+      // Making a part may make others first; take the slot only now.
+      if (id >= parts_.size()) parts_.resize(id + 1);
+      parts_[id] = std::move(made);
+      order_.push_back(id);
+      return value;
+    }
     std::vector<std::unique_ptr<PartBase>> parts_;
     std::vector<std::size_t> order_;
   };
 
   static std::size_t NextId();
   static std::vector<Restore>& Restores();
-  static EngineState& Current();
+  static EngineState& Current() { return current_ ? *current_ : Make(); }
+  static EngineState& Make();
+  static inline EngineState* current_ = nullptr;
 
   Parts process_;
   Parts scene_;

@@ -6,7 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
-GameObject::GameObject(const std::string& name, Scene* scene) : scene_(scene) {
+GameObject::GameObject(const std::string& name, Scene* scene)
+    : scene_(scene), sceneVersion_(scene ? scene->structureVersionSlot() : nullptr) {
   name_ = name;
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
@@ -31,9 +32,7 @@ GameObject* GameObject::parentObject() const {
   return p ? p->gameObject() : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-  // Asked many times a frame; the answer holds while the scene's structure does.
-  if (scene_ && activeCacheVersion_ == scene_->structureVersion()) return activeCache_;
+bool GameObject::FindActiveInHierarchy() const {
   bool active = true;
   for (const GameObject* g = this; g; g = g->parentObject()) {
     if (!g->activeSelf_ || g->template_) {
@@ -105,6 +104,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->classIndex_ = detail::ClassIndexOf(*raw);
   components_.push_back(std::move(c));
+  Component::NoteLifetimeChange();
   if (scene_) scene_->OnComponentAdded(raw);
 }
 
@@ -113,6 +113,7 @@ void GameObject::RemoveComponent(Component* c) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  Component::NoteLifetimeChange();
   owned.reset();
 }
 

@@ -25,7 +25,11 @@ class GameObject : public Object {
   int layer = 0;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    // Asked many times a frame; the answer holds while the scene's structure does.
+    if (sceneVersion_ && activeCacheVersion_ == *sceneVersion_) return activeCache_;
+    return FindActiveInHierarchy();
+  }
   void SetActive(bool value);
   // A template is never active in the scene; its copies are.
   bool isTemplate() const { return template_; }
@@ -106,12 +110,16 @@ class GameObject : public Object {
     for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
+  bool FindActiveInHierarchy() const;
+
   Scene* scene_ = nullptr;
+  const std::uint64_t* sceneVersion_ = nullptr;  // the scene's structure version
   Transform* transform_ = nullptr;  // also components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool template_ = false;
+  bool leaving_ = false;  // in a tree being deleted (scene use)
   mutable bool activeCache_ = false;
   mutable std::uint64_t activeCacheVersion_ = 0;
 };

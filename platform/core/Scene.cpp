@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Sequence.h"
@@ -27,6 +26,7 @@ Scene::~Scene() { Clear(); }
 
 GameObject* Scene::CreateGameObject(const std::string& name) {
   StructureChanged();
+  ++objectsVersion_;
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
   return objects_.back().get();
 }
@@ -303,20 +303,39 @@ void Scene::DestroyGameObject(GameObject* root) {
   tree.clear();
   CollectSubtree(root, tree);
   root->transform()->DetachFromParent();
-  std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
+  for (GameObject* g : tree) g->leaving_ = true;
+  bool behaviours = false;
   for (GameObject* g : tree) {
-    for (auto& c : g->components()) OnComponentRemoved(c.get());
+    for (auto& c : g->components())
+      if (c->isBehaviour()) {
+        static_cast<Behaviour*>(c.get())->leaving_ = true;
+        behaviours = true;
+      }
     // Children that are not doomed (none normally) move to the root.
     for (Transform* child : std::vector<Transform*>(g->transform()->children()))
-      if (!doomed.count(child->gameObject())) child->DetachFromParent();
+      if (!child->gameObject()->leaving_) child->DetachFromParent();
     g->transform()->children_.clear();
     g->transform()->parent_ = nullptr;
   }
+  // The phase lists lose the tree's behaviours in one pass each (a scene
+  // being cleared drops its lists whole at the end).
+  if (behaviours && !clearing_) {
+    for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+      for (auto& b : *list)
+        if (b && b->leaving_) b = nullptr;
+    listGaps_ = true;
+  }
+  // The tree leaves the object list, the others keep their order.
   std::vector<std::unique_ptr<GameObject>> dead;
-  auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                  [&](const std::unique_ptr<GameObject>& p) { return !doomed.count(p.get()); });
-  for (auto i = it; i != objects_.end(); ++i) dead.push_back(std::move(*i));
-  objects_.erase(it, objects_.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]->leaving_)
+      dead.push_back(std::move(objects_[i]));
+    else if (kept++ != i)
+      objects_[kept - 1] = std::move(objects_[i]);
+  }
+  objects_.resize(kept);
+  ++objectsVersion_;
   dead.clear();
   StructureChanged();
 }
@@ -359,6 +378,7 @@ void Scene::Clear() {
       if (r) DestroyGameObject(r.get());
   }
   objects_.clear();
+  ++objectsVersion_;
   for (auto* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) list->clear();
   cache_.clear();
   StructureChanged();

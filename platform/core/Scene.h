@@ -43,6 +43,7 @@ class Scene {
   // No two scenes ever share a value, so a cache keyed on it cannot mistake
   // a new scene for an old one.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  const std::uint64_t* structureVersionSlot() const { return &structureVersion_; }
   void StructureChanged() { structureVersion_ = NextStructureVersion(); }
   // The last structure version given to any scene: while it stays the same,
   // no object or component anywhere was made, destroyed or marked for
@@ -86,30 +87,51 @@ class Scene {
   void DestroyComponent(Component* c);
   void CompactBehaviours();
 
-  // Searches by type are answered from a cache while the structure stays the same.
+  // Searches by type are answered from a cache while the structure stays the
+  // same. Behind it, every component of the type with its object, live or not,
+  // in the same order: kept while no component anywhere is made or destroyed,
+  // so that a change of structure walks only these.
   template <typename T>
   const std::vector<void*>& Cached() const {
     static const std::size_t slot = NextTypeSlot();
     if (slot >= cache_.size()) cache_.resize(slot + 1);
     auto& entry = cache_[slot];
     if (entry.valid && entry.version == structureVersion_) return entry.items;
-    entry.items.clear();
-    for (auto& go : objects_)
-      if (!go->isDestroying() && go->activeInHierarchy())
+    const std::uint64_t lifetimes = Component::LifetimeVersion();
+    if (!entry.candidatesValid || entry.lifetimes != lifetimes || entry.objectsVersion != objectsVersion_) {
+      entry.candidates.clear();
+      for (auto& go : objects_)
         for (auto& c : go->components())
-          if (!c->isDestroying())
-            if (T* t = detail::ComponentCast<T>(c.get())) entry.items.push_back(static_cast<void*>(t));
+          if (T* t = detail::ComponentCast<T>(c.get())) entry.candidates.push_back({go.get(), c.get(), t});
+      entry.lifetimes = lifetimes;
+      entry.objectsVersion = objectsVersion_;
+      entry.candidatesValid = true;
+    }
+    entry.items.clear();
+    for (const Candidate& k : entry.candidates)
+      if (!k.object->isDestroying() && k.object->activeInHierarchy() && !k.component->isDestroying())
+        entry.items.push_back(k.cast);
     entry.version = structureVersion_;
     entry.valid = true;
     return entry.items;
   }
   static std::size_t NextTypeSlot();
   static std::uint64_t NextStructureVersion();
+  struct Candidate {
+    const GameObject* object;
+    const Component* component;
+    void* cast;
+  };
   struct CacheEntry {
     std::uint64_t version = 0;
     bool valid = false;
     std::vector<void*> items;
+    std::uint64_t lifetimes = 0, objectsVersion = 0;
+    bool candidatesValid = false;
+    std::vector<Candidate> candidates;
   };
+  // Bumped whenever the list of objects changes.
+  std::uint64_t objectsVersion_ = 0;
   mutable std::vector<CacheEntry> cache_;  // by type slot
   std::uint64_t structureVersion_ = NextStructureVersion();
 

@@ -57,6 +57,7 @@ struct Entry {
 
 struct Running {
   std::map<std::uint64_t, Entry> entries;
+  std::vector<std::uint64_t> tickIds;  // room kept for Tick's list of ids
   Running() = default;
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
@@ -181,6 +182,8 @@ bool SequenceRunner::IsRunning(const SequenceHandle& handle) {
 
 void SequenceRunner::Tick() {
   std::vector<std::uint64_t> ids;
+  ids.swap(EngineState::Get<Running>().tickIds);
+  ids.clear();
   ids.reserve(Entries().size());
   for (auto& [id, e] : Entries()) ids.push_back(id);
   for (auto id : ids) {
@@ -194,6 +197,7 @@ void SequenceRunner::Tick() {
     }
     if (!Advance(e)) Finish(id);
   }
+  EngineState::Get<Running>().tickIds.swap(ids);
 }
 
 int SequenceRunner::Count() { return static_cast<int>(Entries().size()); }

@@ -63,20 +63,6 @@ class ClampingWorld : public btDiscreteDynamicsWorld {
 };
 
 namespace {
-// A body's pose as Bullet hands it over and asks for it. Bullet's default
-// motion state goes through a centre-of-mass offset, a matrix product each
-// way (and an inverse) on every read and write; every body here has its
-// centre at its origin.
-class PlainMotionState final : public btMotionState {
- public:
-  explicit PlainMotionState(const btTransform& start) : pose_(start) {}
-  void getWorldTransform(btTransform& out) const override { out = pose_; }
-  void setWorldTransform(const btTransform& in) override { pose_ = in; }
-
- private:
-  btTransform pose_;
-};
-
 // Bullet's default pools hold 4,096 contact manifolds and as many pair
 // algorithms, cleared when a world is made (once a scene). A court never has
 // more than a few hundred pairs at once; past the pool Bullet allocates each
@@ -233,7 +219,6 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb) {
     btTransform tr(ToBt(q), ToBt(p));
     body->setWorldTransform(tr);
     body->setInterpolationWorldTransform(tr);
-    e->motion->setWorldTransform(tr);
     e->position = p;
     e->rotation = q;
     e->version = rb->transform()->version();
@@ -324,9 +309,13 @@ PhysicsEntry* PhysicsWorld::CreateBodyEntry(Rigidbody* rb) {
   }
   PoseOf(t, Vector3(0.0f), e->position, e->rotation);
   e->version = t->version();
-  btTransform tr(ToBt(e->rotation), ToBt(e->position));
-  e->motion = new PlainMotionState(tr);
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, e->motion, e->shape);
+  // No motion state: the pose of a body is read from and written to it
+  // directly. Bullet would write a motion state for every moving body after
+  // every step (an integration and two rotation conversions each), and read
+  // one for every kinematic body before it; the body's own pose is the same
+  // value at the same points of the step.
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, e->shape);
+  info.m_startWorldTransform = btTransform(ToBt(e->rotation), ToBt(e->position));
   auto* body = new btRigidBody(info);
   body->setUserPointer(e);
   e->object = body;
@@ -440,7 +429,6 @@ void PhysicsWorld::DestroyEntry(PhysicsEntry* e) {
   if (Rigidbody* rb = e->rigidbody.get())
     if (rb->entry_ == e) rb->entry_ = nullptr;
   delete e->object;
-  delete e->motion;
   delete e->shape;
   for (auto* s : e->childShapes) delete s;
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p.get() == e; });
@@ -472,8 +460,9 @@ void PhysicsWorld::Step(float step) {
   WriteBackTransforms();
   ++stepId_;
   if (!cloths_.empty()) {
-    std::vector<Cloth*> cloths = cloths_;
-    for (Cloth* c : cloths) c->PreStep(step);
+    // A net's pre-step may add or remove nets: walk a copy, kept between steps.
+    clothsInStep_.assign(cloths_.begin(), cloths_.end());
+    for (Cloth* c : clothsInStep_) c->PreStep(step);
     if (cloth_ && cloth_->world.getSoftBodyArray().size() > 0) {
       cloth_->world.stepSimulation(step, 0, step);
       if ((stepId_ & 255) == 0) cloth_->info().m_sparsesdf.GarbageCollect();
@@ -517,19 +506,22 @@ void PhysicsWorld::SyncFromTransforms() {
     if (SyncEntry(e, t)) i = 0;  // the entry list changed order
   }
   watch_.clear();
+  dynamics_.clear();
   for (auto& up : entries_) {
     PhysicsEntry* e = up.get();
     Rigidbody* rb = e->rigidbody.get();
     auto* body = btRigidBody::upcast(e->object);
     watch_.push_back({e, e->owner->transform(), rb && body && !rb->isKinematic() ? body : nullptr});
+    if (watch_.back().dynamic) dynamics_.push_back(watch_.back());
   }
   watchStale_ = false;
   ClampSpins();
 }
 
 bool PhysicsWorld::SyncWatched() {
+  // No entry's sync changes a velocity: they are all read first.
+  for (const Watched& w : dynamics_) w.entry->preStepVelocity = ToVec(w.dynamic->getLinearVelocity());
   for (const Watched& w : watch_) {
-    if (w.dynamic) w.entry->preStepVelocity = ToVec(w.dynamic->getLinearVelocity());
     if (w.transform->version() == w.entry->version) continue;
     // A rebuilt entry changes the list: the full walk takes over from the
     // start, as it would have, and finds the entries before this one in step.
@@ -562,10 +554,10 @@ bool PhysicsWorld::SyncEntry(PhysicsEntry* e, const Transform* t) {
     btTransform tr(ToBt(q), ToBt(p));
     body->setWorldTransform(tr);
     body->setInterpolationWorldTransform(tr);
-    e->motion->setWorldTransform(tr);
     body->activate(true);
   } else if (body) {
-    e->motion->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    // A kinematic body: the step takes its velocity from the move.
+    body->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
   } else {
     e->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
     rigid().world.updateSingleAabb(e->object);
@@ -583,8 +575,7 @@ void PhysicsWorld::ClampSpins() {
     if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
   };
   if (!watchStale_) {
-    for (const Watched& w : watch_)
-      if (w.dynamic) clamp(w.entry->rigidbody.get(), w.dynamic);
+    for (const Watched& w : dynamics_) clamp(w.entry->rigidbody.get(), w.dynamic);
     return;
   }
   for (auto& e : entries_) {
@@ -596,20 +587,29 @@ void PhysicsWorld::ClampSpins() {
 }
 
 void PhysicsWorld::WriteBackTransforms() {
-  for (auto& up : entries_) {
-    PhysicsEntry* e = up.get();
-    Rigidbody* rb = e->rigidbody.get();
-    auto* body = btRigidBody::upcast(e->object);
-    if (!rb || !body || rb->isKinematic() || !body->isActive()) continue;
+  auto writeBack = [](PhysicsEntry* e, Rigidbody* rb, btRigidBody* body, Transform* t) {
     btVector3 w = body->getAngularVelocity();
     float m = w.length();
     if (m > rb->maxAngularVelocity() && m > 0) body->setAngularVelocity(w * (rb->maxAngularVelocity() / m));
     const btTransform& tr = body->getWorldTransform();
     e->position = ToVec(tr.getOrigin());
     e->rotation = ToQuat(tr.getRotation());
-    Transform* t = e->owner->transform();
     t->SetPositionAndRotation(e->position, e->rotation);
     e->version = t->version();
+  };
+  // The step changes no entry, so the dynamic bodies the walk before it kept
+  // are still all there are, in the entries' order.
+  if (!watchStale_) {
+    for (const Watched& w : dynamics_)
+      if (w.dynamic->isActive()) writeBack(w.entry, w.entry->rigidbody.get(), w.dynamic, w.entry->owner->transform());
+    return;
+  }
+  for (auto& up : entries_) {
+    PhysicsEntry* e = up.get();
+    Rigidbody* rb = e->rigidbody.get();
+    auto* body = btRigidBody::upcast(e->object);
+    if (!rb || !body || rb->isKinematic() || !body->isActive()) continue;
+    writeBack(e, rb, body, e->owner->transform());
   }
 }
 

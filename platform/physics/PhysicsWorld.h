@@ -14,7 +14,6 @@
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
-class btMotionState;
 class btRigidBody;
 class btDiscreteDynamicsWorld;
 class btSoftRigidDynamicsWorld;
@@ -42,7 +41,6 @@ struct PhysicsEntry {
   btCollisionObject* object = nullptr;
   btCollisionShape* shape = nullptr;
   std::vector<btCollisionShape*> childShapes;
-  btMotionState* motion = nullptr;
   unsigned long version = ~0ul;
   Vector3 position{0, 0, 0};
   Quaternion rotation{1, 0, 0, 0};
@@ -132,7 +130,11 @@ class PhysicsWorld {
     btRigidBody* dynamic;  // null unless a dynamic body
   };
   std::vector<Watched> watch_;
+  // The dynamic bodies among them, in the same order: the only ones a step
+  // moves or spins.
+  std::vector<Watched> dynamics_;
   bool watchStale_ = true;
+  std::vector<Cloth*> clothsInStep_;  // room kept for the nets' pre-step walk
 
   // Contact bookkeeping: pairs keyed by the colliders' instance ids so that
   // callbacks come in the same order on every run.

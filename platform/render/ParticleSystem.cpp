@@ -45,15 +45,37 @@ float ParticleSystem::Sample(const MinMax& r) {
   return r.min + (r.max - r.min) * d(rng_);
 }
 
+ParticleSystem::PendingStep ParticleSystem::PoseNow(float dt, bool play) const {
+  PendingStep step;
+  step.dt = dt;
+  step.play = play;
+  if (const Transform* t = transform()) {
+    step.posed = true;
+    step.origin = t->position();
+    step.rotation = t->rotation();
+  }
+  return step;
+}
+
 void ParticleSystem::Play() {
-  CatchUp();
   std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+  if (!pending_.empty() && loop) {
+    // Waits behind the kept steps; from here on the system plays a loop.
+    pending_.push_back(PoseNow(0.0f, true));
+    pendingLoop_ = true;
+    return;
+  }
+  CatchUp();
+  PlayNow();
+}
+
+void ParticleSystem::PlayNow() {
   playing_ = true;
   playTime_ = 0.0f;
   emitCarry_ = 0.0f;
   nextBurst_ = 0;
   // Bursts due at once appear in this frame, before the first simulation step.
-  Simulate(0.0f);
+  Step(0.0f);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -72,6 +94,10 @@ void ParticleSystem::SpawnOne() {
   Transform* t = transform();
   Vector3 origin = t ? t->position() : Vec3::zero;
   Quaternion rot = t ? t->rotation() : Quat::identity;
+  if (spawnPose_) {
+    origin = spawnPose_->origin;
+    rot = spawnPose_->rotation;
+  }
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);
   Vector3 dir, offset(0.0f);
   switch (shape) {
@@ -146,9 +172,17 @@ bool ParticleSystem::MayEmit() const { return playing_ && (loop || rateOverTime 
 void ParticleSystem::CatchUp() {
   if (pending_.empty()) return;
   // Step may not come back here, but keep the list apart while it runs.
-  std::vector<float> steps;
+  std::vector<PendingStep> steps;
   steps.swap(pending_);
-  for (float dt : steps) Step(dt);
+  pendingLoop_ = false;
+  for (const PendingStep& step : steps) {
+    spawnPose_ = step.posed ? &step : nullptr;
+    if (step.play)
+      PlayNow();
+    else
+      Step(step.dt);
+  }
+  spawnPose_ = nullptr;
   steps.clear();
   pending_.swap(steps);
   pendingTime_ = 0.0f;
@@ -203,6 +237,16 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
   float dt = Time::deltaTime();
+  constexpr std::size_t kMostKept = 4096;
+  if (pendingLoop_ || (pending_.empty() && playing_ && loop)) {
+    if (loop) {
+      pending_.push_back(PoseNow(dt, false));
+      pendingLoop_ = true;
+      if (pending_.size() >= kMostKept) CatchUp();
+      return;
+    }
+    CatchUp();  // no longer a loop: step as told from here
+  }
   if (MayEmit()) {
     Simulate(dt);
     return;
@@ -218,7 +262,7 @@ void ParticleSystem::Update() {
     untilAllGone_ = playing_ ? std::max(0.0f, duration - playTime_) : 0.0f;
     for (const Particle& p : particles_) untilAllGone_ = std::max(untilAllGone_, p.lifetime - p.age);
   }
-  pending_.push_back(dt);
+  pending_.push_back(PendingStep{dt});
   pendingTime_ += dt;
   // Well past the last particle's end (the margin dwarfs the rounding of a
   // few hundred additions), stepping would end in this same state.
@@ -230,6 +274,5 @@ void ParticleSystem::Update() {
     pendingTime_ = 0.0f;
     return;
   }
-  constexpr std::size_t kMostKept = 4096;
   if (pending_.size() >= kMostKept) CatchUp();
 }

@@ -15,6 +15,11 @@
 // run when someone next looks: every reader below catches up first, in the
 // same steps, with the same results. A system nobody looks at (a headless
 // run draws nothing) lets its last particles die without moving them.
+//
+// A playing loop never stops by itself, so its steps (spawns included) wait
+// the same way, each with where the object stood in its frame; so does a
+// Play while steps wait. A setting changed while steps wait applies to them
+// too: change settings before Play, or after a look.
 class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
   struct MinMax {
@@ -95,9 +100,25 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
 
   // Frame times not yet stepped, and their sum; `untilAllGone_` is how long
   // the particles alive when keeping began (and the play) have left at most.
-  std::vector<float> pending_;
+  // A kept step of a playing loop, or a kept Play, carries the object's pose
+  // of its frame for the particles it spawns.
+  struct PendingStep {
+    float dt = 0.0f;
+    bool play = false;  // a Play, not a step
+    bool posed = false;
+    Vector3 origin{0.0f};
+    Quaternion rotation{1, 0, 0, 0};
+  };
+  std::vector<PendingStep> pending_;
   float pendingTime_ = 0.0f;
   float untilAllGone_ = 0.0f;
+  // The kept steps end in a playing loop (what Update and Play check, instead
+  // of the state they have not reached yet).
+  bool pendingLoop_ = false;
+  // Where spawns start while a kept step runs.
+  const PendingStep* spawnPose_ = nullptr;
+  PendingStep PoseNow(float dt, bool play) const;
+  void PlayNow();
 
   std::vector<Particle> particles_;
   std::minstd_rand rng_;

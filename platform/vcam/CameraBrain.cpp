@@ -25,10 +25,16 @@ void CameraBrain::Install() {
   if (done) return;
   done = true;
   Engine::AddHook(Engine::Stage::CameraBrain, [] {
-    std::vector<Ref<CameraBrain>> list(Brains().begin(), Brains().end());
-    for (auto& b : list)
+    // The brains as the frame began; the room is kept between frames.
+    static std::vector<Ref<CameraBrain>> list;
+    std::vector<Ref<CameraBrain>> brains;
+    brains.swap(list);
+    brains.assign(Brains().begin(), Brains().end());
+    for (auto& b : brains)
       if (CameraBrain* brain = b.get())
         if (brain->isActiveAndEnabled()) brain->ManualUpdate(Time::deltaTime());
+    brains.clear();
+    list.swap(brains);
   });
 }
 

@@ -159,6 +159,35 @@ TEST_F(LifecycleTest, FindByTypeSeesActiveObjectsOnly) {
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
 }
 
+TEST_F(LifecycleTest, FindByTypeFollowsComponentsMadeAndFreed) {
+  auto ids = [] {
+    std::vector<std::string> out;
+    for (Recorder* r : FindObjectsOfType<Recorder>()) out.push_back(r->id);
+    return out;
+  };
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Recorder>()->id = "a";
+  auto* b = GameObject::Create("b");
+  auto* rb = b->AddComponent<Recorder>();
+  rb->id = "b";
+  auto* c = GameObject::Create("c");
+  c->AddComponent<Recorder>()->id = "c";
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
+  Object::Destroy(rb);
+  Frames(1);  // freed
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a", "c"}));
+  a->SetActive(false);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"c"}));
+  // A new component keeps its object's place in creation order.
+  b->AddComponent<Recorder>()->id = "b2";
+  EXPECT_EQ(ids(), (std::vector<std::string>{"b2", "c"}));
+  Object::Destroy(c);
+  Frames(1);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"b2"}));
+  a->SetActive(true);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b2"}));
+}
+
 TEST_F(LifecycleTest, SceneLoadIsDeferredToFrameEndAndDestroysOldObjects) {
   SceneManager::RegisterScene("One", [](Scene& s) { s.CreateGameObject("one")->AddComponent<Recorder>()->id = "one"; });
   SceneManager::RegisterScene("Two", [](Scene& s) { s.CreateGameObject("two"); });

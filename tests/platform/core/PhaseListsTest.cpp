@@ -101,6 +101,29 @@ TEST_F(PhaseListsTest, AddedDuringUpdateRunsFromTheNextFrameAndRemovedOnesNever)
   EXPECT_EQ(Updates(), (std::vector<std::string>{"a.Update", "c.Update", "spawned.Update"}));
 }
 
+TEST_F(PhaseListsTest, ADestroyedTreeLeavesEveryListAndTheRestKeepTheirOrder) {
+  Add(GameObject::Create("first"), "first");
+  auto* parent = GameObject::Create("parent");
+  Add(parent, "parent");
+  auto* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Add(child, "child");
+  child->AddComponent<Late>();
+  auto* last = GameObject::Create("last");
+  Add(last, "last");
+  last->AddComponent<Late>();
+  Frames(1);
+  Object::Destroy(parent);
+  Frames(1);  // gone at the end of this frame
+  g_log.clear();
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"first.Fixed", "last.Fixed", "first.Fixed", "last.Fixed", "first.Update",
+                                             "last.Update", "late"}));
+  std::vector<std::string> names;
+  for (auto& go : SceneManager::GetActiveScene()->objects()) names.push_back(go->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "last"}));
+}
+
 TEST_F(PhaseListsTest, EachPhaseCallsOnlyWhatImplementsIt) {
   auto* go = GameObject::Create("a");
   go->AddComponent<Late>();

@@ -109,6 +109,66 @@ TEST_F(ParticleTest, ReadingLateGivesWhatSteppingEveryFrameGives) {
   same("a later emit");
 }
 
+// A playing loop nobody reads keeps its frames, spawns included, until a
+// look or a Play: then it must stand where one stepped every frame stands.
+TEST_F(ParticleTest, ALoopReadLateGivesWhatSteppingEveryFrameGives) {
+  GameObject* refObject = GameObject::Create("reference");
+  auto* ref = refObject->AddComponent<ParticleSystem>();
+  refObject->SetActive(false);  // no Update: stepped below
+  for (ParticleSystem* s : {ps, ref}) {
+    s->loop = true;
+    s->playOnAwake = true;
+    s->rateOverTime = 40.0f;
+    s->bursts = {{0.2f, 3}};
+    s->startLifetime = {0.3f, 0.5f};
+    s->shape = ParticleSystem::Shape::Sphere;
+    s->SetSeed(3);
+  }
+  auto same = [&](const char* when) {
+    const auto& a = ps->particles();
+    const auto& b = ref->particles();
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << when << " particle " << i;
+      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << " particle " << i;
+      EXPECT_EQ(a[i].color, b[i].color) << when << " particle " << i;
+      EXPECT_EQ(a[i].age, b[i].age) << when << " particle " << i;
+    }
+    EXPECT_EQ(ps->isPlaying(), ref->isPlaying()) << when;
+  };
+  auto frames = [&](int n, int from) {
+    for (int i = from; i < from + n; ++i) {
+      Vector3 at{0.02f * i, 1.0f, -0.01f * i};
+      Quaternion turn = Quat::AngleAxis(3.0f * i, Vec3::up);
+      for (ParticleSystem* s : {ps, ref}) s->transform()->SetPositionAndRotation(at, turn);
+      Engine::Tick(1 / 60.f);
+      if (ps->gameObject()->activeInHierarchy()) ref->Simulate(1 / 60.f);
+    }
+  };
+  ps->Play();
+  ref->Play();
+  frames(50, 0);
+  same("a look while playing");
+  frames(40, 50);
+  ps->Play();  // behind kept frames
+  ref->Play();
+  frames(40, 90);
+  // Put away and brought back: the play on enable waits behind the kept frames too.
+  ps->gameObject()->SetActive(false);
+  frames(10, 130);
+  ps->gameObject()->SetActive(true);
+  ref->Play();
+  frames(30, 140);
+  same("after a play on enable");
+  frames(20, 170);
+  ps->Stop();
+  ref->Stop();
+  same("stopped");
+  frames(60, 190);
+  same("all gone");
+  EXPECT_FALSE(ps->IsAlive());
+}
+
 TEST(DebugLines, LastTheirDurationAndAtLeastOneFrame) {
   EngineState::Reset();
   SceneManager::CreateEmptyScene();
