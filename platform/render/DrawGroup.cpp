@@ -137,14 +137,7 @@ void SlotBlocks::Send(const float* data, std::size_t floats) {
     at_ = (at_ + 1) % kRing;
     used_ = 0;
     Buffer& b = ring_[at_];
-    bool idle = true;  // no draw may still read the buffer
-    if (b.fence) {
-      auto fence = static_cast<GLsync>(b.fence);
-      const GLenum state = gl::ClientWaitSync(fence, 0, 0);
-      idle = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
-      gl::DeleteSync(fence);
-      b.fence = nullptr;
-    }
+    const bool idle = gl::TakeFence(b.fence);  // no draw may still read the buffer
     gl::BindBuffer(GL_UNIFORM_BUFFER, b.id);
     // New storage when it may still be read; the driver keeps the old until
     // its draws are done.

@@ -47,6 +47,15 @@ void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo) {
   BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 }
 
+bool TakeFence(void*& fence) {
+  if (!fence) return true;
+  auto sync = static_cast<GLsync>(fence);
+  const GLenum state = ClientWaitSync(sync, 0, 0);
+  DeleteSync(sync);
+  fence = nullptr;
+  return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
 void Unload() {
 #define BACKSPIN_GL_CLEAR(type, name) name = nullptr;
   BACKSPIN_GL_FUNCTIONS(BACKSPIN_GL_CLEAR)

@@ -119,4 +119,8 @@ void Unload();
 // Makes a vertex array with its vertex and index buffers, and leaves all
 // three bound.
 void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo);
+
+// Whether the draws that read a buffer before `fence` (a GLsync, or null for
+// none) are done, without waiting; the fence is deleted and cleared.
+bool TakeFence(void*& fence);
 }  // namespace gl

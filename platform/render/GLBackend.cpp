@@ -917,14 +917,7 @@ void GLBackend::WriteImmediate(ImmediateBuffer& b, const ImmediateVertex* first,
   const std::size_t bytes = (firstCount + secondCount) * kSize;
   gl::BindVertexArray(b.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-  bool idle = true;  // no draw may still read the buffer
-  if (b.fence) {
-    auto fence = static_cast<GLsync>(b.fence);
-    const GLenum state = gl::ClientWaitSync(fence, 0, 0);
-    idle = state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
-    gl::DeleteSync(fence);
-    b.fence = nullptr;
-  }
+  const bool idle = gl::TakeFence(b.fence);  // no draw may still read the buffer
   // New storage when it is too small or may still be read; the driver then
   // keeps the old until its draws are done.
   if (bytes > b.capacity || !idle || !mapping_) {
