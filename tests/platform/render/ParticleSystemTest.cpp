@@ -18,6 +18,27 @@ class ParticleTest : public ::testing::Test {
     ps->startLifetime = {1.0f, 1.0f};
     ps->bursts = {{0.0f, 30}, {0.5f, 10}};
   }
+  // A twin of `ps` that no Update reaches: the tests step it by hand.
+  static ParticleSystem* MakeReference() {
+    GameObject* refObject = GameObject::Create("reference");
+    auto* ref = refObject->AddComponent<ParticleSystem>();
+    refObject->SetActive(false);
+    return ref;
+  }
+  // `ps` and `ref` hold the same particles, bit for bit, and both play or not.
+  void ExpectSame(const ParticleSystem* ref, const char* when) const {
+    const auto& a = ps->particles();
+    const auto& b = ref->particles();
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << when << " particle " << i;
+      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << " particle " << i;
+      EXPECT_EQ(a[i].color, b[i].color) << when << " particle " << i;
+      EXPECT_EQ(a[i].age, b[i].age) << when << " particle " << i;
+      EXPECT_EQ(a[i].angle, b[i].angle) << when << " particle " << i;
+    }
+    EXPECT_EQ(ps->isPlaying(), ref->isPlaying()) << when;
+  }
   ParticleSystem* ps = nullptr;
 };
 
@@ -68,26 +89,13 @@ TEST_F(ParticleTest, LoopingSystemsBurstAgainUntilStopped) {
 // now and then (or never, as in a headless run) must agree whenever the
 // second is read, and leave their random streams in step for the next play.
 TEST_F(ParticleTest, ReadingLateGivesWhatSteppingEveryFrameGives) {
-  GameObject* refObject = GameObject::Create("reference");
-  auto* ref = refObject->AddComponent<ParticleSystem>();
-  refObject->SetActive(false);  // no Update: stepped below
+  ParticleSystem* ref = MakeReference();
   for (ParticleSystem* s : {ps, ref}) {
     s->bursts = {{0.0f, 30}, {0.3f, 10}};
     s->startLifetime = {1.4f, 1.4f};
     s->SetSeed(7);
   }
-  auto same = [&](const char* when) {
-    const auto& a = ps->particles();
-    const auto& b = ref->particles();
-    ASSERT_EQ(a.size(), b.size()) << when;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      EXPECT_EQ(a[i].position, b[i].position) << when << " particle " << i;
-      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << " particle " << i;
-      EXPECT_EQ(a[i].age, b[i].age) << when << " particle " << i;
-      EXPECT_EQ(a[i].angle, b[i].angle) << when << " particle " << i;
-    }
-    EXPECT_EQ(ps->isPlaying(), ref->isPlaying()) << when;
-  };
+  auto same = [&](const char* when) { ExpectSame(ref, when); };
   const float steps[] = {1 / 60.f, 1 / 30.f, 0.0f, 1 / 144.f};
   for (int round = 0; round < 3; ++round) {
     ps->Play();
@@ -112,9 +120,7 @@ TEST_F(ParticleTest, ReadingLateGivesWhatSteppingEveryFrameGives) {
 // A playing loop nobody reads keeps its frames, spawns included, until a
 // look or a Play: then it must stand where one stepped every frame stands.
 TEST_F(ParticleTest, ALoopReadLateGivesWhatSteppingEveryFrameGives) {
-  GameObject* refObject = GameObject::Create("reference");
-  auto* ref = refObject->AddComponent<ParticleSystem>();
-  refObject->SetActive(false);  // no Update: stepped below
+  ParticleSystem* ref = MakeReference();
   for (ParticleSystem* s : {ps, ref}) {
     s->loop = true;
     s->playOnAwake = true;
@@ -124,18 +130,7 @@ TEST_F(ParticleTest, ALoopReadLateGivesWhatSteppingEveryFrameGives) {
     s->shape = ParticleSystem::Shape::Sphere;
     s->SetSeed(3);
   }
-  auto same = [&](const char* when) {
-    const auto& a = ps->particles();
-    const auto& b = ref->particles();
-    ASSERT_EQ(a.size(), b.size()) << when;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      EXPECT_EQ(a[i].position, b[i].position) << when << " particle " << i;
-      EXPECT_EQ(a[i].velocity, b[i].velocity) << when << " particle " << i;
-      EXPECT_EQ(a[i].color, b[i].color) << when << " particle " << i;
-      EXPECT_EQ(a[i].age, b[i].age) << when << " particle " << i;
-    }
-    EXPECT_EQ(ps->isPlaying(), ref->isPlaying()) << when;
-  };
+  auto same = [&](const char* when) { ExpectSame(ref, when); };
   auto frames = [&](int n, int from) {
     for (int i = from; i < from + n; ++i) {
       Vector3 at{0.02f * i, 1.0f, -0.01f * i};
