@@ -50,21 +50,11 @@ void DrawGroup::Update(const std::vector<const DrawItem*>& items) {
   }
   if (!vao_) {
     gl::MakeVertexArray(vao_, vbo_, ibo_);
-    const struct {
-      int size;
-      GLenum type;
-      bool normalized;
-      std::size_t offset;
-    } attributes[] = {{3, GL_FLOAT, false, 0},
-                      {3, GL_FLOAT, false, 12},
-                      {2, GL_FLOAT, false, 24},
-                      {4, GL_UNSIGNED_BYTE, true, 32},
-                      {1, GL_FLOAT, false, 36}};
-    for (GLuint a = 0; a < 5; ++a) {
-      gl::EnableVertexAttribArray(a);
-      gl::VertexAttribPointer(a, attributes[a].size, attributes[a].type, attributes[a].normalized ? GL_TRUE : GL_FALSE,
-                              sizeof(Vertex), reinterpret_cast<void*>(attributes[a].offset));
-    }
+    gl::SetAttributes(sizeof(Vertex), {{0, 3, GL_FLOAT, false, 0},
+                                       {1, 3, GL_FLOAT, false, 12},
+                                       {2, 2, GL_FLOAT, false, 24},
+                                       {3, 4, GL_UNSIGNED_BYTE, true, 32},
+                                       {4, 1, GL_FLOAT, false, 36}});
   } else {
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -47,6 +47,14 @@ void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo) {
   BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 }
 
+void SetAttributes(std::size_t stride, std::initializer_list<Attribute> attributes) {
+  for (const Attribute& a : attributes) {
+    EnableVertexAttribArray(a.index);
+    VertexAttribPointer(a.index, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(a.offset));
+  }
+}
+
 bool TakeFence(void*& fence) {
   if (!fence) return true;
   auto sync = static_cast<GLsync>(fence);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 // The OpenGL functions the renderer uses, loaded at run time from the context
 // (SDL_GL_GetProcAddress), so that the same code runs on a desktop GL 3.3 core
 // context, EGL surfaceless and GLES 3. Only calls that GLES 3.0 also has.
@@ -119,6 +121,18 @@ void Unload();
 // Makes a vertex array with its vertex and index buffers, and leaves all
 // three bound.
 void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo);
+
+// One attribute of interleaved vertices.
+struct Attribute {
+  GLuint index;
+  GLint size;
+  GLenum type;
+  bool normalized;
+  std::size_t offset;  // bytes into a vertex
+};
+// Enables `attributes` of the bound vertex array and points them at the bound
+// array buffer, whose vertices are `stride` bytes apart.
+void SetAttributes(std::size_t stride, std::initializer_list<Attribute> attributes);
 
 // Whether the draws that read a buffer before `fence` (a GLsync, or null for
 // none) are done, without waiting; the fence is deleted and cleared.

@@ -58,14 +58,10 @@ void Stream(GLenum target, unsigned buffer, const void* data, std::size_t bytes,
 namespace {
 // The attributes of MeshVertex, for the bound vertex array and buffer.
 void MeshLayout() {
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
-  gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(12));
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(24));
-  gl::EnableVertexAttribArray(3);
-  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(32));
+  gl::SetAttributes(sizeof(MeshVertex), {{0, 3, GL_FLOAT, false, 0},
+                                         {1, 3, GL_FLOAT, false, 12},
+                                         {2, 2, GL_FLOAT, false, 24},
+                                         {3, 4, GL_UNSIGNED_BYTE, true, 32}});
 }
 
 }  // namespace
@@ -118,12 +114,8 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   gl::GenVertexArrays(1, &emptyVao_);
   // Particles and lines.
   auto immediateLayout = [] {
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(0));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertex), Offset(12));
-    gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImmediateVertex), Offset(20));
+    gl::SetAttributes(sizeof(ImmediateVertex),
+                      {{0, 3, GL_FLOAT, false, 0}, {2, 2, GL_FLOAT, false, 12}, {3, 4, GL_UNSIGNED_BYTE, true, 20}});
   };
   gl::GenBuffers(1, &immIbo_);
   for (ImmediateBuffer& b : immRing_) {
@@ -147,25 +139,18 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
   immediateLayout();
   // Widgets.
   gl::MakeVertexArray(uiVao_, uiVbo_, uiIbo_);
-  const struct {
-    int size;
-    GLenum type;
-    bool norm;
-    std::size_t off;
-  } uiAttrs[] = {{2, GL_FLOAT, false, 0},  {2, GL_FLOAT, false, 8},  {4, GL_UNSIGNED_BYTE, true, 16},
-                 {2, GL_FLOAT, false, 20}, {2, GL_FLOAT, false, 28}, {2, GL_FLOAT, false, 36}};
-  for (GLuint i = 0; i < 6; ++i) {
-    gl::EnableVertexAttribArray(i);
-    gl::VertexAttribPointer(i, uiAttrs[i].size, uiAttrs[i].type, uiAttrs[i].norm ? GL_TRUE : GL_FALSE, sizeof(UIVertex),
-                            Offset(uiAttrs[i].off));
-  }
+  gl::SetAttributes(sizeof(UIVertex), {{0, 2, GL_FLOAT, false, 0},
+                                       {1, 2, GL_FLOAT, false, 8},
+                                       {2, 4, GL_UNSIGNED_BYTE, true, 16},
+                                       {3, 2, GL_FLOAT, false, 20},
+                                       {4, 2, GL_FLOAT, false, 28},
+                                       {5, 2, GL_FLOAT, false, 36}});
   // Merged opaque meshes: the meshes' own layout.
   gl::MakeVertexArray(mergedVao_, mergedVbo_, mergedIbo_);
   MeshLayout();
   // Merged shadow casters: positions only.
   gl::MakeVertexArray(shadowVao_, shadowVbo_, shadowIbo_);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), Offset(0));
+  gl::SetAttributes(sizeof(Vector3), {{0, 3, GL_FLOAT, false, 0}});
   gl::BindVertexArray(0);
   // Shadow map.
   gl::GenTextures(1, &shadowTex_);
