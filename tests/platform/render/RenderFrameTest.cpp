@@ -12,13 +12,21 @@
 #include "platform/render/Renderer.h"
 #include "support/RenderTestScene.h"
 
-// The CPU half of a frame, without any GL.
-TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
+namespace {
+// A fresh engine on the render test scene at the phone's size, one frame in.
+bool LoadRenderTestScene() {
   EngineState::Reset();
   Screen::SetSize(540, 960);
   RenderTestScene::Register();
-  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
+  if (!SceneManager::LoadSceneNow(RenderTestScene::kName)) return false;
   Engine::Tick(1 / 60.f);
+  return true;
+}
+}  // namespace
+
+// The CPU half of a frame, without any GL.
+TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
+  ASSERT_TRUE(LoadRenderTestScene());
   EXPECT_FALSE(Renderer::ready());
   // Something far behind the camera is culled.
   auto* behind = GameObject::Create("behind")->AddComponent<MeshRenderer>();
@@ -51,11 +59,7 @@ TEST(RenderFrame, BuildsCulledSortedDrawsAndWidgetsHeadless) {
 // the shadow map at the detail of their size there; casters outside the
 // light's box are left out of the map.
 TEST(RenderFrame, PicksDetailBySizeAndLeavesOutCastersBeyondTheShadowBox) {
-  EngineState::Reset();
-  Screen::SetSize(540, 960);
-  RenderTestScene::Register();
-  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
-  Engine::Tick(1 / 60.f);
+  ASSERT_TRUE(LoadRenderTestScene());
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
   const Vector3 eye = cam->transform()->position(), ahead = cam->transform()->forward();
@@ -127,11 +131,7 @@ TEST(RenderFrame, RenderersSettleWhenStillAndUnsettleWhenMoved) {
 // Ground-sized surfaces come last among the opaque draws, smallest first,
 // whatever their material; the rest keep the order of their keys.
 TEST(RenderFrame, DrawsGroundSizedSurfacesAfterWhatStandsOnThem) {
-  EngineState::Reset();
-  Screen::SetSize(540, 960);
-  RenderTestScene::Register();
-  ASSERT_TRUE(SceneManager::LoadSceneNow(RenderTestScene::kName));
-  Engine::Tick(1 / 60.f);
+  ASSERT_TRUE(LoadRenderTestScene());
   const Vector3 ahead = Camera::main()->transform()->position() + Camera::main()->transform()->forward() * 6.0f;
   auto place = [&](const char* name, std::shared_ptr<Mesh> mesh) {
     auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
