@@ -277,7 +277,9 @@ void Cloth::PostStep(float step) {
     btVector3 d = sb->m_nodes[i].m_x - sim_->start[static_cast<std::size_t>(i)];
     moved = std::max({moved, std::fabs(d.x()), std::fabs(d.y()), std::fabs(d.z())});
   }
-  if (sb->m_rcontacts.size() == 0 && moved < kQuietMove && ++sim_->quiet >= kQuietSteps) {
+  const bool quiet = sb->m_rcontacts.size() == 0 && moved < kQuietMove;
+  sim_->quiet = quiet ? std::min(sim_->quiet + 1, kQuietSteps) : 0;
+  if (quiet && sim_->quiet >= kQuietSteps) {
     // Settled: the step is taken back and the net holds still.
     for (int i = 0; i < n; ++i) {
       btSoftBody::Node& node = sb->m_nodes[i];
@@ -295,7 +297,6 @@ void Cloth::PostStep(float step) {
     }
     return;
   }
-  if (moved >= kQuietMove || sb->m_rcontacts.size() > 0) sim_->quiet = 0;
   sim_->still = false;
   sim_->resting = false;
   sim_->stamp = ++gNodesStamp;
