@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Debug.h"
 
 namespace {
@@ -53,6 +54,7 @@ void BallLauncher::Launch(Rigidbody* shotBall, const Vector3& rotation, float ac
     return;
   }
   ball = shotBall;
+  if (Cloth* c = net.get()) c->SetClothColliders(shotBall->GetComponent<SphereCollider>());
   shotBall->set_maxAngularVelocity(100.0f);
 
   Physics::set_gravity({0.0f, gravity, 0.0f});

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Cloth.h"
 
 class Rigidbody;
 class Transform;
@@ -21,6 +22,9 @@ class BallLauncher : public ComponentT<BallLauncher> {
 
   Ref<Rigidbody> ball;     // ball of the latest launch
   Ref<Transform> target;   // aim point in the hoop
+  // When set, the net reacts to each launched ball (the classic court; the
+  // level manager hands its net the ball itself).
+  Ref<Cloth> net;
   float h = 3.0f;          // apex above the release point of a perfect shot (m)
   float gravity = -18.0f;  // used for the solution and set on the world (m/s²)
   bool debugPath = false;

@@ -84,6 +84,7 @@ void BuildClassic(Scene& scene) {
   GameObject* launcherObject = Node(scene, "BallLauncher", nullptr, {0, 0, 0});
   auto* launcher = launcherObject->AddComponent<BallLauncher>();
   launcher->target = hoop.aimPoint->transform();
+  launcher->net = hoop.cloth;
   manager->ballLauncher = launcher;
 
   // The solo shooter group, straight in front of the hoop; the shooter orbits

@@ -1,8 +1,11 @@
 #include "ClassicSceneFixture.h"
 
+#include "game/gameplay/BallLauncher.h"
 #include "game/gameplay/BallPool.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Cloth.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -98,4 +101,32 @@ TEST_F(ClassicShotTest, NoHapticsWhenSwitchedOff) {
   PlayerController* pc = Ready();
   ASSERT_TRUE(RunUntil([pc] { return pc->shots == 2 && !pc->ball; }, 20.0f));
   EXPECT_TRUE(Vibrations::Recorded().empty());
+}
+
+
+TEST_F(ClassicShotTest, ThePerfectShotDropsThroughTheNetAndMovesIt) {
+  // The net of the classic court reacts to each launched ball, as in the
+  // level scene; it never pushes a ball back, so the make is the same.
+  GameConfig::Get().autoplay = GameConfig::Autoplay::Perfect;
+  PlayerController* pc = Ready();
+  std::vector<Cloth*> nets = FindObjectsOfType<Cloth>();
+  ASSERT_EQ(nets.size(), 1u);
+  Ref<Cloth> net(nets[0]);
+  Frames(30);
+  const std::vector<Vector3> hanging = net->nodePositions();
+  ASSERT_TRUE(RunUntil([pc] { return pc->ballLauncher && pc->ballLauncher->ball; }, 5.0f));
+  ASSERT_EQ(net->sphereColliders().size(), 1u);
+  Rigidbody* shot = pc->ballLauncher->ball.get();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(net->sphereColliders()[0].first.get(), shot->GetComponent<SphereCollider>());
+  float moved = 0.0f;
+  HoopGameManager* m = HoopGameManager::Instance();
+  for (int i = 0; i < 150 && net; ++i) {
+    Frames(1);
+    std::vector<Vector3> now = net->nodePositions();
+    for (std::size_t k = 0; k < now.size() && k < hanging.size(); ++k)
+      moved = std::max(moved, Vec3::Distance(now[k], hanging[k]));
+  }
+  EXPECT_EQ(m->score, 1) << "the first perfect shot is made with the net reacting";
+  EXPECT_GT(moved, 0.01f) << "the ball through the net moves it";
 }
