@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/core/EngineState.h"
@@ -18,10 +19,17 @@ bool& VerboseFlag() {
   static bool verbose = true;
   return verbose;
 }
+std::atomic<unsigned long>& WrittenCount() {
+  static std::atomic<unsigned long> count{0};
+  return count;
+}
 }  // namespace
+
+unsigned long Log::Written() { return WrittenCount().load(std::memory_order_relaxed); }
 
 void Log::Write(LogLevel level, const std::string& message) {
   if (level == LogLevel::Info && !VerboseFlag()) return;
+  WrittenCount().fetch_add(1, std::memory_order_relaxed);
   auto& sink = CurrentSink();
   if (sink) sink(level, message);
 }

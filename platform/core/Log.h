@@ -14,6 +14,8 @@ class Log {
   static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
   static void Error(const std::string& message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, const std::string& message);
+  // How many messages have been written (dropped info lines not counted).
+  static unsigned long Written();
 
   // Returns the previous sink so that it can be restored.
   static Sink SetSink(Sink sink);

@@ -88,8 +88,12 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const st
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
   auto text = LoadText(path, ".json");
   if (!text) return std::nullopt;
+  return ParseJson(path, *text);
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(const std::string& path, const std::string& text) {
   try {
-    return nlohmann::json::parse(*text);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     Log::Error("Resources: asset \"" + path + "\" is not valid JSON: " + e.what());
     return std::nullopt;

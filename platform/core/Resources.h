@@ -18,6 +18,8 @@ class Resources {
   // The parsed asset, or nullopt (logged) when the path is refused, the file is
   // missing or unreadable, or its text is not JSON.
   static std::optional<nlohmann::json> LoadJson(const std::string& path);
+  // LoadJson of text already read from the asset at `path` (logged the same way).
+  static std::optional<nlohmann::json> ParseJson(const std::string& path, const std::string& text);
   // The asset's raw text (same path rules; `extension` includes the dot).
   static std::optional<std::string> LoadText(const std::string& path, const std::string& extension = ".json");
 

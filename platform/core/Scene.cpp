@@ -170,7 +170,10 @@ void Scene::RunPhase(std::vector<Behaviour*>& list, unsigned char phase, void (B
       listGaps_ = true;
       continue;
     }
-    if (b->started_ && b->isActiveAndEnabled()) (b->*call)();
+    // isActiveAndEnabled, read here inline.
+    if (!b->started_ || !b->enabled_ || b->isDestroying()) continue;
+    const GameObject* go = b->gameObject();
+    if (go && go->activeInHierarchy()) (b->*call)();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/CharacterController.h"
 
+#include <cstring>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
@@ -80,7 +81,13 @@ int CharacterController::Move(const Vector3& motion) {
   }
   // Only a real sweep is remembered, so that drift within the tolerance cannot add up.
   if (!reused) memo_ = Memo{true, start, motion, r, cylinder, skinWidth, cosLimit, statics, pos, flags_, grounded_};
-  t->set_position(t->position() + (pos - start));
+  // set_position, with the local position it works out: standing still, the
+  // round trip through the parent usually gives back the same bits, and then
+  // nothing moved and nothing below needs telling.
+  const Vector3 target = t->position() + (pos - start);
+  const Transform* parent = t->parent();
+  const Vector3 local = parent ? parent->InverseTransformPoint(target) : target;
+  if (std::memcmp(&local, &t->localPosition(), sizeof(Vector3)) != 0) t->set_localPosition(local);
   float dt = Time::deltaTime();
   velocity_ = dt > 0.0f ? (pos - start) / dt : Vector3(0.0f);
   return flags_;

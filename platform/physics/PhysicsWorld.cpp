@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ClampingWorld.h"
 #include "platform/physics/Cloth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -50,17 +51,6 @@ int MaskFor(int group) {
   }
 }
 }  // namespace PhysicsGroup
-
-// Continuous collision by motion clamping only: a fast ball stops where it
-// meets the rim and bounces off it in the next step. Bullet's predictive
-// contacts would also stop it, but with no restitution, killing the bounce.
-class ClampingWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
-};
 
 namespace {
 // Bullet's default pools hold 4,096 contact manifolds and as many pair

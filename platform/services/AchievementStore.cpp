@@ -19,9 +19,19 @@ std::string AchievementStoreBase::SaveFilePath() const {
   return (std::filesystem::path(SaveFolder()) / (name + kExtension)).string();
 }
 
-std::vector<nlohmann::json> AchievementStoreBase::ReadListAsset(const std::string& path) {
+std::optional<std::string> AchievementStoreBase::ReadListText(const std::string& path) {
+  return Resources::LoadText(path, ".json");
+}
+
+void AchievementStoreBase::AdoptListID(const std::string& id) {
+  listID = id;
+  saveBlocked_ = false;
+}
+
+std::vector<nlohmann::json> AchievementStoreBase::ParseListAsset(const std::string& path,
+                                                                 const std::optional<std::string>& text) {
   listID.clear();
-  auto asset = Resources::LoadJson(path);
+  auto asset = text ? Resources::ParseJson(path, *text) : std::nullopt;
   if (!asset) {
     Log::Warning("Achievements: no list asset \"" + path + "\"; there are no achievements");
     return {};

@@ -27,9 +27,13 @@ class AchievementStoreBase {
   std::string SaveFilePath() const;
 
  protected:
-  // The records of the list asset (and its ID into listID); empty (logged)
-  // when the asset is missing or not a list.
-  std::vector<nlohmann::json> ReadListAsset(const std::string& path);
+  // The records of the list asset (and its ID into listID), read in two
+  // halves: the asset's text (nullopt, logged, when it cannot be read), and
+  // the records of that text; empty (logged) when it is not a list.
+  static std::optional<std::string> ReadListText(const std::string& path);
+  std::vector<nlohmann::json> ParseListAsset(const std::string& path, const std::optional<std::string>& text);
+  // What a read of a good list leaves behind, for a list kept from one.
+  void AdoptListID(const std::string& id);
   // Writes the states atomically; false (logged) on failure.
   bool WriteSave(const nlohmann::ordered_json& states) const;
   // The saved states, or nullopt when there is no save. A save that is not
@@ -50,9 +54,19 @@ class AchievementStore : public AchievementStoreBase {
   std::vector<T> AchievementsList;
 
   // A fresh working copy of the authored records (empty if the asset is missing).
+  // The records are a function of the asset's text: a text read before
+  // without a line logged gives the records kept from then, not parsed again.
   void LoadList(const std::string& path = kListPath) {
     AchievementsList.clear();
-    for (const auto& entry : ReadListAsset(path)) {
+    std::optional<std::string> text = ReadListText(path);
+    if (text && kept_ && kept_->text == *text) {
+      AdoptListID(kept_->listID);
+      AchievementsList = kept_->records;
+      return;
+    }
+    kept_.reset();
+    const unsigned long logged = Log::Written();
+    for (const auto& entry : ParseListAsset(path, text)) {
       T record;
       if (!record.ReadAuthored(entry)) continue;
       if (Find(record.AchievementID)) {
@@ -61,6 +75,7 @@ class AchievementStore : public AchievementStoreBase {
       }
       AchievementsList.push_back(std::move(record));
     }
+    if (text && Log::Written() == logged) kept_ = Kept{std::move(*text), listID, AchievementsList};
   }
 
   // Copies saved states back onto the records with the same ID. Without a
@@ -90,4 +105,11 @@ class AchievementStore : public AchievementStoreBase {
       if (record.AchievementID == id) return &record;
     return nullptr;
   }
+
+ private:
+  struct Kept {
+    std::string text, listID;
+    std::vector<T> records;
+  };
+  std::optional<Kept> kept_;
 };

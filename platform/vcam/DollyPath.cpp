@@ -34,6 +34,17 @@ Vector3 DollyPath::LocalAt(float pos) const {
                  (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
+Vector3 DollyPath::KeptLocalAt(float pos) const {
+  const int n = static_cast<int>(waypoints.size());
+  const float at = Normalize(pos);
+  const int i = std::min(static_cast<int>(std::floor(at)), looped ? n - 1 : n - 2);
+  if (n < 2 || i < 0 || static_cast<std::size_t>(i) >= samples_.segments.size()) return LocalAt(pos);
+  const float t = at - static_cast<float>(i);
+  const std::array<Vector3, 4>& c = samples_.segments[static_cast<std::size_t>(i)];
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * (c[0] + c[1] * t + c[2] * t2 + c[3] * t3);
+}
+
 Vector3 DollyPath::EvaluatePosition(float pos) const {
   Vector3 local = LocalAt(pos);
   return transform() ? transform()->TransformPoint(local) : local;
@@ -46,7 +57,7 @@ float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
   const Transform* t = transform();
   const Matrix4x4 world = t ? t->localToWorldMatrix() : Matrix4x4(1.0f);
   auto at = [&](float pos) {
-    Vector3 local = LocalAt(pos);
+    Vector3 local = KeptLocalAt(pos);
     return t ? Vector3(world * Vector4(local, 1.0f)) : local;
   };
   // Coarse samples, then a refinement around the best one.
@@ -55,6 +66,17 @@ float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
   Samples& kept = samples_;
   if (!kept.valid || kept.placed != (t != nullptr) || kept.looped != looped || kept.world != world ||
       kept.waypoints != waypoints) {
+    kept.segments.clear();
+    const int n = static_cast<int>(waypoints.size());
+    auto point = [&](int k) {
+      if (looped) return waypoints[static_cast<std::size_t>(((k % n) + n) % n)];
+      return waypoints[static_cast<std::size_t>(Mathf::Clamp(k, 0, n - 1))];
+    };
+    for (int i = 0; i < (looped ? n : n - 1); ++i) {
+      Vector3 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
+      kept.segments.push_back(
+          {2.0f * p1, -p0 + p2, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3, -p0 + 3.0f * p1 - 3.0f * p2 + p3});
+    }
     kept.points.clear();
     for (int s = 0; s <= samples; ++s)
       kept.points.push_back(at(max * static_cast<float>(s) / static_cast<float>(samples)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,8 @@ class DollyPath : public ComponentT<DollyPath, Component> {
  private:
   float Normalize(float pos) const;
   Vector3 LocalAt(float pos) const;
+  // LocalAt from the kept terms of each segment's curve (the same sums).
+  Vector3 KeptLocalAt(float pos) const;
 
   // The search's coarse samples in the world, kept while the path and its
   // place stay the same: only the point searched for changes between frames.
@@ -32,6 +35,8 @@ class DollyPath : public ComponentT<DollyPath, Component> {
     Matrix4x4 world{1.0f};
     std::vector<Vector3> waypoints;
     std::vector<Vector3> points;
+    // Per segment: 2·p1 and the factors of t, t² and t³ of LocalAt's curve.
+    std::vector<std::array<Vector3, 4>> segments;
   };
   mutable Samples samples_;
 };

@@ -93,3 +93,35 @@ TEST(PhysicsCharacter, RestingNoticesTheGroundGoingOrMoving) {
   EXPECT_TRUE(j.controller->isGrounded());
   EXPECT_NEAR(go->transform()->position().y, rest - 2.0f, 0.02f);
 }
+
+TEST(PhysicsCharacter, StandingStillUnderATurnedParentLeavesTheTreeUntold) {
+  FreshScene();
+  MakeBox("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  auto* group = GameObject::Create("Orbit");
+  group->transform()->set_position(Vector3(0.37f, 0.0f, -1.3f));
+  group->transform()->set_rotation(Quat::AngleAxis(37.0f, Vec3::up));
+  auto* go = GameObject::Create("Player");
+  go->transform()->SetParent(group->transform(), false);
+  go->transform()->set_localPosition(Vector3(0.21f, 0.4f, 0.77f));
+  Jumper j{go->AddComponent<CharacterController>()};
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 60; ++i) j.Frame(dt);
+  ASSERT_TRUE(j.controller->isGrounded());
+  // Pressed down against the floor frame after frame: once the round trip
+  // through the parent settles, the transform is no longer touched.
+  unsigned long version = go->transform()->version();
+  int touched = 0;
+  for (int i = 0; i < 30; ++i) {
+    j.Frame(dt);
+    touched += go->transform()->version() != version;
+    version = go->transform()->version();
+  }
+  EXPECT_TRUE(j.controller->isGrounded());
+  EXPECT_LE(touched, 3);
+  EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.015f);
+  // A real step still moves it and tells the tree.
+  const Vector3 before = go->transform()->position();
+  j.controller->Move(Vector3(0.1f, 0, 0));
+  EXPECT_NE(go->transform()->version(), version);
+  EXPECT_NEAR(go->transform()->position().x - before.x, 0.1f, 1e-4f);
+}

@@ -221,3 +221,43 @@ TEST_F(AchievementStoreTest, AListIDThatIsNotAPlainFileNameTouchesNoFile) {
   EXPECT_FALSE(fs::exists(fs::path(Application::persistentDataPath()) / "x.achievements"));
   fs::remove_all(outside);
 }
+
+TEST_F(AchievementStoreTest, ReloadedListIsAFreshCopyOfTheAssetAsItIsNow) {
+  const fs::path asset = root / "Achievements" / "AchievementList.json";
+  const char* clean = R"({"listID": "Clean", "achievements": [
+    {"AchievementID": "A", "AchievementType": "Progress", "ProgressTarget": 20},
+    {"AchievementID": "B", "ProgressTarget": 3}]})";
+  WriteFile(asset, clean);
+  AchievementStore<CountingRecord> store;
+  store.LoadList();
+  ASSERT_EQ(store.AchievementsList.size(), 2u);
+  // Play changes the working copy; a reload starts from the authored records again.
+  store.AchievementsList[0].ProgressCurrent = 7;
+  store.AchievementsList[0].UnlockedStatus = true;
+  store.AchievementsList.pop_back();
+  store.listID = "changed";
+  store.LoadList();
+  ASSERT_EQ(store.AchievementsList.size(), 2u);
+  EXPECT_EQ(store.AchievementsList[0].ProgressCurrent, 0);
+  EXPECT_FALSE(store.AchievementsList[0].UnlockedStatus);
+  EXPECT_EQ(store.listID, "Clean");
+  // An edited asset is read again.
+  WriteFile(asset, R"({"listID": "Edited", "achievements": [{"AchievementID": "Z", "ProgressTarget": 5}]})");
+  store.LoadList();
+  ASSERT_EQ(store.AchievementsList.size(), 1u);
+  EXPECT_EQ(store.AchievementsList[0].AchievementID, "Z");
+  EXPECT_EQ(store.listID, "Edited");
+  // A list with faults says so on every load, and a missing one empties the list.
+  WriteFile(asset, kList);
+  for (int load = 0; load < 2; ++load) {
+    LogCapture cap;
+    store.LoadList();
+    EXPECT_EQ(cap.Count("is listed twice"), 1) << "load " << load;
+    EXPECT_EQ(store.AchievementsList.size(), 3u);
+  }
+  fs::remove(asset);
+  LogCapture quiet;
+  store.LoadList();
+  EXPECT_TRUE(store.AchievementsList.empty());
+  EXPECT_TRUE(store.listID.empty());
+}

@@ -1,6 +1,7 @@
 // Virtual cameras and the brain that shows them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/app/Runtime.h"
@@ -218,6 +219,53 @@ TEST(DollyPath, ClosestPointFollowsAPathThatMovesOrChangesShape) {
     EXPECT_EQ(after, fresh(c.point)) << c.what;
     if (c.moves) {
       EXPECT_NE(after, before) << c.what;
+    }
+  }
+}
+
+// The search's kept curve terms give the very sums EvaluatePosition does:
+// the answer matches the plain search through EvaluatePosition bit for bit.
+TEST(DollyPath, ClosestPointIsThePlainSearchBitForBit) {
+  EngineState::Reset();
+  SceneManager::CreateEmptyScene();
+  auto* rail = GameObject::Create("Path");
+  rail->transform()->SetPositionAndRotation(Vector3(1.3f, 2.1f, -0.7f), Quat::Euler(10, 37, 5));
+  auto* path = rail->AddComponent<DollyPath>();
+  path->waypoints = {{0, 0, 0}, {1.5f, 1, 0.3f}, {2.2f, 0, -1}, {1, -1.7f, 0.5f}, {-0.4f, 0.2f, 0.9f}};
+  auto plain = [&](const Vector3& point) {
+    const float max = path->MaxPosition();
+    const int samples = static_cast<int>(max) * 16;
+    float best = 0.0f, bestD = 1e30f;
+    for (int s = 0; s <= samples; ++s) {
+      float p = max * static_cast<float>(s) / static_cast<float>(samples);
+      float d = Vec3::SqrMagnitude(path->EvaluatePosition(p) - point);
+      if (d < bestD) {
+        bestD = d;
+        best = p;
+      }
+    }
+    float step = 1.0f / 16;
+    for (int round = 0; round < 12; ++round) {
+      step *= 0.5f;
+      for (float p : {best - step, best + step}) {
+        float q = path->looped ? p : Mathf::Clamp(p, 0.0f, max);
+        float d = Vec3::SqrMagnitude(path->EvaluatePosition(q) - point);
+        if (d < bestD) {
+          bestD = d;
+          best = q;
+        }
+      }
+    }
+    return path->looped ? Mathf::Repeat(best, max) : Mathf::Clamp(best, 0.0f, max);
+  };
+  const Vector3 points[] = {{0, 0, 0},  {3, 3, 3},       {-5, 0, 2}, {2.5f, 2, -1.5f},
+                            {1, -4, 0}, {0.2f, 2, 0.1f}, {40, -9, 3}};
+  for (bool looped : {false, true}) {
+    path->looped = looped;
+    for (const Vector3& p : points) {
+      const float kept = path->FindClosestPoint(p), expected = plain(p);
+      EXPECT_EQ(std::memcmp(&kept, &expected, sizeof(float)), 0)
+          << (looped ? "looped " : "open ") << p.x << "," << p.y << "," << p.z << ": " << kept << " vs " << expected;
     }
   }
 }
