@@ -138,6 +138,7 @@ HoopParts BuildHoop(Scene& scene, const Vector3& rimCenter) {
   netDraw->nodeProvider = [c = Ref<Cloth>(cloth)](std::vector<Vector3>& out) {
     if (c) out = c->nodePositions();
   };
+  netDraw->nodesVersion = [c = Ref<Cloth>(cloth)]() -> std::uint64_t { return c ? c->nodesVersion() : 0; };
   netDraw->links = ClothRenderer::GridLinks(cloth->columns, cloth->rows, true);
   netDraw->color = Color::Hex(0xFFFFFF);
 

@@ -12,6 +12,20 @@
 
 namespace {
 bool gClothSimulation = true;
+bool gRestingSkipped = true;
+std::uint64_t gNodesStamp = 0;  // source of nodesVersion(): never repeats
+
+// A step that moves no node further than this, with no contact, after as many
+// such steps in a row, is taken back: the net keeps its nodes and stops. A
+// hanging net otherwise never stops: its nodes tremble by a float's last bits
+// (well under a micrometre) for ever, and no step would ever leave it as it
+// was. Held still it is a fixed point of the step, and steps that change
+// nothing need not be solved.
+constexpr float kQuietMove = 2e-5f;  // metres in a step
+constexpr int kQuietSteps = 30;
+// A stand-in whose bounds come this near the net's (its own bounds hold the
+// nodes and their margin) wakes it; a contact needs them to touch.
+constexpr float kWakeMargin = 0.1f;
 }  // namespace
 
 // A kinematic stand-in for one sphere pair. It lives in its own collision group
@@ -31,6 +45,17 @@ struct ClothSim {
   std::vector<ClothProxy> proxies;
   unsigned long version = ~0ul;
   Vector3 origin{0, 0, 0};
+  std::uint64_t stamp = 0;       // nodesVersion()
+  std::vector<btVector3> start;  // the nodes before the step being taken
+  int quiet = 0;                 // quiet steps in a row
+  // The nodes are `start` and stand still (the last step was taken back).
+  bool still = false;
+  // A step from the still state gave it back, under `restStep` and
+  // `restGravity` with no contact: the same step will again.
+  bool resting = false;
+  bool needsStep = true;  // this step, decided by PreStep
+  float restStep = 0.0f;
+  btVector3 restGravity{0, 0, 0};
 };
 
 Cloth::Cloth(const Cloth& other)
@@ -52,6 +77,22 @@ Cloth::~Cloth() {
 
 bool Cloth::simulationEnabled() { return gClothSimulation; }
 void Cloth::set_simulationEnabled(bool on) { gClothSimulation = on; }
+bool Cloth::restingSkipped() { return gRestingSkipped; }
+void Cloth::set_restingSkipped(bool on) { gRestingSkipped = on; }
+
+std::uint64_t Cloth::nodesVersion() const {
+  if (sim_) return sim_->stamp;
+  // The rest shape follows the object.
+  Transform* t = transform();
+  unsigned long v = t ? t->version() : 0;
+  if (v != restShapeVersion_ || restShapeStamp_ == 0) {
+    restShapeVersion_ = v;
+    restShapeStamp_ = ++gNodesStamp;
+  }
+  return restShapeStamp_;
+}
+
+bool Cloth::resting() const { return sim_ && sim_->resting; }
 
 void Cloth::set_sphereColliders(std::vector<ClothSphereColliderPair> pairs) { pairs_ = std::move(pairs); }
 
@@ -111,6 +152,7 @@ void Cloth::OnDestroy() { OnDisable(); }
 
 void Cloth::Rebuild() {
   Teardown();
+  restShapeStamp_ = 0;
   if (registered_) OnEnable();
 }
 
@@ -150,6 +192,7 @@ void Cloth::Build() {
   sim_->body = sb;
   sim_->version = t->version();
   sim_->origin = t->position();
+  sim_->stamp = ++gNodesStamp;
 }
 
 void Cloth::Teardown() {
@@ -168,9 +211,10 @@ void Cloth::Teardown() {
   }
   delete sim_;
   sim_ = nullptr;
+  restShapeStamp_ = 0;
 }
 
-void Cloth::PreStep(float) {
+void Cloth::PreStep(float step) {
   if (!gClothSimulation) {
     Teardown();
     return;
@@ -178,7 +222,9 @@ void Cloth::PreStep(float) {
   if (!sim_) Build();
   Transform* t = transform();
   btSoftBody* sb = sim_->body;
+  bool changed = false;
   if (t->version() != sim_->version) {
+    changed = true;
     sim_->version = t->version();
     Vector3 origin = t->position();
     // A big jump (the hoop moved to another court) carries the whole net along.
@@ -195,13 +241,96 @@ void Cloth::PreStep(float) {
       node.m_x = node.m_q = ToBt(t->TransformPoint(RestLocal(0, c)));
       node.m_v.setZero();
     }
+    sim_->stamp = ++gNodesStamp;
   }
-  SyncProxies();
+  if (SyncProxies()) changed = true;
+  if (changed || step != sim_->restStep || !(PhysicsWorld::Get().softBodyWorldInfo().m_gravity == sim_->restGravity) ||
+      StandInNear()) {
+    // Whatever it reads changed: solved again, and held still again only once
+    // a step from the still state gives that state back.
+    sim_->resting = false;
+    if (changed) sim_->still = false;
+  }
+  sim_->needsStep = !sim_->resting || !gRestingSkipped;
+  if (sim_->still) return;  // `start` holds the nodes already
+  sim_->start.resize(static_cast<std::size_t>(sb->m_nodes.size()));
+  for (int i = 0; i < sb->m_nodes.size(); ++i) sim_->start[static_cast<std::size_t>(i)] = sb->m_nodes[i].m_x;
 }
 
-void Cloth::SyncProxies() {
+bool Cloth::AnyNeedsStep(const std::vector<Cloth*>& cloths) {
+  for (const Cloth* c : cloths)
+    if (c->sim_ && c->sim_->needsStep) return true;
+  return false;
+}
+
+void Cloth::PostStep(float step) {
+  if (!sim_) return;
+  btSoftBody* sb = sim_->body;
+  const btSoftBodyWorldInfo& info = PhysicsWorld::Get().softBodyWorldInfo();
+  float moved = 0.0f;
+  const int n = sb->m_nodes.size();
+  if (static_cast<int>(sim_->start.size()) != n) {
+    sim_->start.assign(static_cast<std::size_t>(n), btVector3(0, 0, 0));
+    moved = kQuietMove;
+  }
+  for (int i = 0; i < n && moved < kQuietMove; ++i) {
+    btVector3 d = sb->m_nodes[i].m_x - sim_->start[static_cast<std::size_t>(i)];
+    moved = std::max({moved, std::fabs(d.x()), std::fabs(d.y()), std::fabs(d.z())});
+  }
+  const bool quiet = sb->m_rcontacts.size() == 0 && moved < kQuietMove;
+  sim_->quiet = quiet ? std::min(sim_->quiet + 1, kQuietSteps) : 0;
+  if (quiet && sim_->quiet >= kQuietSteps) {
+    // Settled: the step is taken back and the net holds still.
+    for (int i = 0; i < n; ++i) {
+      btSoftBody::Node& node = sb->m_nodes[i];
+      node.m_x = node.m_q = sim_->start[static_cast<std::size_t>(i)];
+      node.m_v.setZero();
+    }
+    if (sim_->still) {
+      // The step from the still state gave it back.
+      sim_->resting = true;
+      sim_->restStep = step;
+      sim_->restGravity = info.m_gravity;
+    } else {
+      sim_->still = true;
+      sim_->stamp = ++gNodesStamp;
+    }
+    return;
+  }
+  sim_->still = false;
+  sim_->resting = false;
+  sim_->stamp = ++gNodesStamp;
+}
+
+void Cloth::SkipStep(float step) {
+  if (!sim_) return;
+  // The stand-ins' motion is still taken in, as a step would: the velocity a
+  // stand-in has when it reaches the net comes from its last two places.
+  for (ClothProxy& p : sim_->proxies)
+    if (p.inWorld) p.body->saveKinematicState(step);
+}
+
+bool Cloth::StandInNear() const {
+  const btSoftBody* sb = sim_->body;
+  const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  const btVector3 lo = sb->m_bounds[0] - margin, hi = sb->m_bounds[1] + margin;
+  for (const ClothProxy& p : sim_->proxies) {
+    if (!p.inWorld) continue;
+    btVector3 mn, mx;
+    btTransform tr;
+    p.motion->getWorldTransform(tr);
+    p.shape->getAabb(tr, mn, mx);
+    if (mn.x() <= hi.x() && mx.x() >= lo.x() && mn.y() <= hi.y() && mx.y() >= lo.y() && mn.z() <= hi.z() &&
+        mx.z() >= lo.z())
+      return true;
+  }
+  return false;
+}
+
+bool Cloth::SyncProxies() {
   PhysicsWorld& pw = PhysicsWorld::Get();
   auto& proxies = sim_->proxies;
+  bool changed = false;
   while (proxies.size() > pairs_.size()) {
     ClothProxy& p = proxies.back();
     if (p.inWorld) pw.clothWorld()->removeRigidBody(p.body);
@@ -210,6 +339,7 @@ void Cloth::SyncProxies() {
     delete p.motion;
     delete p.shape;
     proxies.pop_back();
+    changed = true;
   }
   proxies.resize(pairs_.size());
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
@@ -223,6 +353,7 @@ void Cloth::SyncProxies() {
       if (p.inWorld) {
         pw.clothWorld()->removeRigidBody(p.body);
         p.inWorld = false;
+        changed = true;
       }
       continue;
     }
@@ -247,6 +378,7 @@ void Cloth::SyncProxies() {
       p.body->setCollisionFlags(p.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       p.body->setActivationState(DISABLE_DEACTIVATION);
       p.inWorld = false;
+      changed = true;
     }
     Quaternion q = half < 1e-3f ? Quat::identity : Quat::FromToRotation(Vec3::up, cb - ca);
     btTransform tr(ToBt(q), ToBt((ca + cb) * 0.5f));
@@ -255,7 +387,9 @@ void Cloth::SyncProxies() {
       p.body->setInterpolationWorldTransform(tr);
       pw.clothWorld()->addRigidBody(p.body, PhysicsGroup::ClothProxy, PhysicsGroup::MaskFor(PhysicsGroup::ClothProxy));
       p.inWorld = true;
+      changed = true;
     }
     p.motion->setWorldTransform(tr);
   }
+  return changed;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -47,27 +48,44 @@ class Cloth : public ComponentT<Cloth> {
   const std::vector<int>& triangles() const { return triangles_; }
   int nodeCount() const { return columns * rows; }
   bool simulating() const { return sim_ != nullptr; }
+  // Changes whenever the nodes may have moved (a step that moved them, the
+  // object moved, a rebuild): drawing may keep what it made of the nodes while
+  // it stays the same.
+  std::uint64_t nodesVersion() const;
+  // The net has settled: its steps are not solved until something can change it.
+  bool resting() const;
   void Rebuild();
 
   // Off: nets stay in their rest shape and cost nothing (headless runs).
   static bool simulationEnabled();
   static void set_simulationEnabled(bool on);
+  // Off: settled nets are solved every step all the same (to compare with).
+  static bool restingSkipped();
+  static void set_restingSkipped(bool on);
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Engine use: pins and proxies follow their objects before each step.
+  // Engine use, round the nets' world step: pins and proxies follow their
+  // objects before it; when no net needs it the step is skipped
+  // (SkipStep instead of the world's step and PostStep).
   void PreStep(float step);
+  static bool AnyNeedsStep(const std::vector<Cloth*>& cloths);
+  void PostStep(float step);
+  void SkipStep(float step);
 
  private:
   Vector3 RestLocal(int ring, int column) const;
   void Build();
   void Teardown();
-  void SyncProxies();
+  bool SyncProxies();
+  bool StandInNear() const;
 
   std::vector<ClothSphereColliderPair> pairs_;
   std::vector<int> triangles_;
   ClothSim* sim_ = nullptr;  // never copied
   bool registered_ = false;
+  mutable unsigned long restShapeVersion_ = ~0ul;  // of the transform, for nodesVersion without a soft body
+  mutable std::uint64_t restShapeStamp_ = 0;
 };

@@ -124,6 +124,9 @@ ClothBackend& PhysicsWorld::cloth() {
     info.air_density = 1.2f;
     info.water_density = 0;
     info.m_sparsesdf.Initialize();
+    // Stand-ins' contacts in the order of the stand-ins, not of the broadphase's
+    // history, which differs when steps of settled nets are skipped.
+    cloth_->world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     cloth_->world.setGravity(ToBt(gravity_));
     info.m_gravity = ToBt(gravity_);
   }
@@ -464,8 +467,14 @@ void PhysicsWorld::Step(float step) {
     clothsInStep_.assign(cloths_.begin(), cloths_.end());
     for (Cloth* c : clothsInStep_) c->PreStep(step);
     if (cloth_ && cloth_->world.getSoftBodyArray().size() > 0) {
-      cloth_->world.stepSimulation(step, 0, step);
-      if ((stepId_ & 255) == 0) cloth_->info().m_sparsesdf.GarbageCollect();
+      // Settled nets with nothing near them are not solved.
+      if (Cloth::AnyNeedsStep(cloths_)) {
+        cloth_->world.stepSimulation(step, 0, step);
+        for (Cloth* c : cloths_) c->PostStep(step);
+        if ((stepId_ & 255) == 0) cloth_->info().m_sparsesdf.GarbageCollect();
+      } else {
+        for (Cloth* c : cloths_) c->SkipStep(step);
+      }
     }
   }
   CollectContacts();

@@ -1,7 +1,14 @@
 #include "platform/render/ClothRenderer.h"
 
 void ClothRenderer::RefreshNodes() {
-  if (nodeProvider) nodeProvider(nodes_);
+  if (!nodeProvider) return;
+  if (nodesVersion) {
+    const std::uint64_t v = nodesVersion();
+    if (nodesSeen_ && v == nodesVersionSeen_) return;
+    nodesVersionSeen_ = v;
+    nodesSeen_ = true;
+  }
+  nodeProvider(nodes_);
 }
 
 std::vector<std::pair<int, int>> ClothRenderer::GridLinks(int columns, int rows, bool wrap) {

@@ -234,13 +234,27 @@ void BuildCamera(FrameData& f, Camera& cam, const std::vector<Drawn>& renderers,
     if (!cloth->enabled()) continue;
     const auto& nodes = cloth->nodes();
     std::uint32_t col = UIDrawList::Pack(cloth->color);
+    // A net at rest seen from where it was: the strands made last time.
+    ClothRenderer::Strands& kept = cloth->keptStrands();
+    if (kept.MadeFrom(nodes, cloth->links, cf.position, col, cloth->strandWidth)) {
+      cf.solid.insert(cf.solid.end(), kept.vertices.begin(), kept.vertices.end());
+      continue;
+    }
     int count = static_cast<int>(nodes.size());
+    const std::size_t first = cf.solid.size();
     Ribbons out(cf.solid, cloth->links.size());
     for (auto [a, b] : cloth->links)
       if (a >= 0 && b >= 0 && a < count && b < count)
         out.at = Ribbon(out.at, nodes[static_cast<std::size_t>(a)], nodes[static_cast<std::size_t>(b)],
                         cloth->strandWidth, cf.position, col);
     out.Done();
+    kept.vertices.assign(cf.solid.begin() + static_cast<std::ptrdiff_t>(first), cf.solid.end());
+    kept.nodes = nodes;
+    kept.links = cloth->links;
+    kept.eye = cf.position;
+    kept.color = col;
+    kept.width = cloth->strandWidth;
+    kept.made = true;
   }
 }
 

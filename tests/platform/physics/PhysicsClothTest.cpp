@@ -79,3 +79,40 @@ TEST(PhysicsCloth, PinnedRingFollowsTheHoopAndLostCollidersAreDropped) {
   cloth->SetClothColliders(nullptr);
   EXPECT_TRUE(cloth->sphereColliders().empty());
 }
+
+TEST(PhysicsCloth, SettledNetWakesForABallDroppedThroughAndForItsHoopMoving) {
+  FreshScene();
+  Physics::set_gravity(Vector3(0, -18, 0));
+  GameObject* rim = MakeRim(kHoop);
+  auto* net = GameObject::Create("Net");
+  net->transform()->SetParent(rim->transform(), false);
+  auto* cloth = net->AddComponent<Cloth>();
+  // Held above the ring, a little off its axis so that it brushes the net.
+  Rigidbody* ball = MakeBall(kHoop + Vector3(0.06f, 1.5f, 0));
+  ball->set_isKinematic(true);
+  cloth->SetClothColliders(ball->GetComponent<SphereCollider>());
+  RunSteps(3.0f);
+  ASSERT_TRUE(cloth->resting()) << "a hanging net settles";
+  const std::uint64_t settled = cloth->nodesVersion();
+  std::vector<Vector3> rest = cloth->nodePositions();
+  RunSteps(0.5f);
+  EXPECT_EQ(cloth->nodePositions(), rest);
+  EXPECT_EQ(cloth->nodesVersion(), settled);
+
+  ball->set_isKinematic(false);
+  float moved = 0.0f;
+  RunSteps(1.0f, [&] {
+    std::vector<Vector3> now = cloth->nodePositions();
+    for (std::size_t i = 0; i < now.size(); ++i) moved = std::max(moved, Vec3::Distance(now[i], rest[i]));
+  });
+  EXPECT_GT(moved, 0.03f) << "the ball woke the net";
+  EXPECT_NE(cloth->nodesVersion(), settled);
+
+  Object::DestroyImmediate(ball->gameObject());
+  RunSteps(3.0f);
+  ASSERT_TRUE(cloth->resting());
+  rim->transform()->set_position(kHoop + Vector3(0.2f, 0, 0));
+  RunSteps(Time::fixedDeltaTime());
+  EXPECT_FALSE(cloth->resting());
+  EXPECT_NEAR(cloth->nodePositions()[0].x, kHoop.x + 0.2f + cloth->topRadius, 1e-4f) << "the pins follow the hoop";
+}

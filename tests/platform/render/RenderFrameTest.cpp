@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
@@ -7,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ClothRenderer.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -160,4 +163,63 @@ TEST(RenderFrame, DrawsGroundSizedSurfacesAfterWhatStandsOnThem) {
   EXPECT_LT(at(court), at(land));
   EXPECT_LT(at(crate), at(court));
   EXPECT_TRUE(std::is_sorted(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.key < b.key; }));
+}
+
+// A net's strands are made again only when its nodes or the eye moved, and a
+// kept net looks as one made afresh.
+TEST(RenderFrame, NetStrandsAreKeptWhileNodesAndEyeStayAndMatchFreshOnes) {
+  EngineState::Reset();
+  SceneManager::CreateEmptyScene();
+  Screen::SetSize(540, 960);
+  auto* camGo = GameObject::Create("cam");
+  camGo->set_tag("MainCamera");
+  camGo->AddComponent<Camera>();
+  camGo->transform()->set_position({0, 2, -3});
+  std::vector<Vector3> shape = {{-0.2f, 2, 0}, {0.2f, 2, 0}, {-0.2f, 1.6f, 0}, {0.2f, 1.6f, 0}};
+  std::uint64_t version = 1;
+  int asked = 0;
+  auto makeNet = [&](const char* name) {
+    auto* net = GameObject::Create(name)->AddComponent<ClothRenderer>();
+    net->links = ClothRenderer::GridLinks(2, 2, false);
+    net->nodeProvider = [&](std::vector<Vector3>& out) {
+      ++asked;
+      out = shape;
+    };
+    net->nodesVersion = [&] { return version; };
+    return net;
+  };
+  ClothRenderer* net = makeNet("net");
+  FrameData f;
+  auto strands = [&] {
+    Renderer::BuildFrame(f);
+    return f.cameras.at(0).solid;
+  };
+  auto fresh = [&] {
+    // A new renderer of the same net has nothing kept.
+    net->set_enabled(false);
+    ClothRenderer* twin = makeNet("twin");
+    std::vector<ImmediateVertex> made = strands();
+    Object::DestroyImmediate(twin->gameObject());
+    net->set_enabled(true);
+    return made;
+  };
+  auto same = [](const std::vector<ImmediateVertex>& a, const std::vector<ImmediateVertex>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(ImmediateVertex)) == 0;
+  };
+  const std::vector<ImmediateVertex> first = strands();
+  ASSERT_EQ(first.size(), 4u * 4u) << "four strands";
+  EXPECT_TRUE(same(strands(), first));
+  EXPECT_EQ(asked, 1) << "the same version: the provider is not asked again";
+
+  camGo->transform()->set_position({1, 2, -3});
+  const std::vector<ImmediateVertex> moved = strands();
+  EXPECT_FALSE(same(moved, first)) << "the strands face the new eye";
+  EXPECT_TRUE(same(moved, fresh()));
+
+  shape[3].y = 1.5f;
+  EXPECT_TRUE(same(strands(), moved)) << "nodes are read again only for a new version";
+  ++version;
+  const std::vector<ImmediateVertex> lowered = strands();
+  EXPECT_FALSE(same(lowered, moved));
+  EXPECT_TRUE(same(lowered, fresh()));
 }
