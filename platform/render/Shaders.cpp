@@ -130,10 +130,17 @@ void main() { fragColor = vec4(1.0); }
 )"};
 
 const ShaderSource kSky = {R"(
+// Corners at w = 1: what is passed on is linear on the screen, and is
+// interpolated so (where the language has the word) without the divide by w.
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
 uniform mat4 uInvViewProj;
 uniform float uRotation;
-out vec3 vDir;
-out vec2 vCloudDir;
+SCREEN_LINEAR out vec3 vDir;
+SCREEN_LINEAR out vec2 vCloudDir;
 void main() {
   // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -148,8 +155,13 @@ void main() {
 }
 )",
                            R"(
-in vec3 vDir;
-in vec2 vCloudDir;
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
+SCREEN_LINEAR in vec3 vDir;
+SCREEN_LINEAR in vec2 vCloudDir;
 uniform vec3 uSkyTint;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -228,12 +240,19 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalf;
 layout(location = 5) in vec2 aParams;
+// Corners at w = 1: what is passed on is linear on the screen, and is
+// interpolated so (where the language has the word) without the divide by w.
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
 uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-out vec2 vLocal;
-out vec2 vHalf;
-out vec2 vParams;
+SCREEN_LINEAR out vec2 vUV;
+SCREEN_LINEAR out vec4 vColor;
+SCREEN_LINEAR out vec2 vLocal;
+SCREEN_LINEAR out vec2 vHalf;
+SCREEN_LINEAR out vec2 vParams;
 void main() {
   vUV = aUV;
   vColor = aColor;
@@ -244,11 +263,16 @@ void main() {
 }
 )",
                           R"(
-in vec2 vUV;
-in vec4 vColor;
-in vec2 vLocal;
-in vec2 vHalf;
-in vec2 vParams;
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
+SCREEN_LINEAR in vec2 vUV;
+SCREEN_LINEAR in vec4 vColor;
+SCREEN_LINEAR in vec2 vLocal;
+SCREEN_LINEAR in vec2 vHalf;
+SCREEN_LINEAR in vec2 vParams;
 #ifndef SLOTS
 #define SLOTS 4
 #endif

@@ -32,21 +32,34 @@ std::string FindFont(const std::string& fileName) {
 }
 }  // namespace
 
+namespace {
+// The regular and bold faces' glyphs in one atlas: a label of either, and a
+// panel of both, draw from one texture (a software rasteriser then filters
+// one where it would filter two for every pixel of the batch).
+std::shared_ptr<Font::Atlas> SharedFaces() {
+  static const std::shared_ptr<Font::Atlas> atlas = std::make_shared<Font::Atlas>();
+  return atlas;
+}
+}  // namespace
+
 Font& Font::Regular() {
-  static Font f("DejaVuSans.ttf");
+  static Font f("DejaVuSans.ttf", SharedFaces());
   return f;
 }
 
 Font& Font::Bold() {
-  static Font f("DejaVuSans-Bold.ttf");
+  static Font f("DejaVuSans-Bold.ttf", SharedFaces());
   return f;
 }
 
-Font::Font(const std::string& fileName)
-    : atlas_(std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::R8)) {
-  std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), 0);
-  atlas_->mipmaps = false;
-  atlas_->repeat = false;
+Font::Font(const std::string& fileName, std::shared_ptr<Atlas> atlas)
+    : atlas_(atlas ? std::move(atlas) : std::make_shared<Atlas>()) {
+  if (!atlas_->texture) {
+    atlas_->texture = std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::R8);
+    std::fill(atlas_->texture->pixels().begin(), atlas_->texture->pixels().end(), 0);
+    atlas_->texture->mipmaps = false;
+    atlas_->texture->repeat = false;
+  }
   std::string path = FindFont(fileName);
   if (path.empty()) {
     Log::Error("Font not found: " + fileName + " (install fonts-dejavu-core or set BACKSPIN_FONT_DIR)");
@@ -134,16 +147,17 @@ void Font::RenderCommonInBackground() {
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
-  if (penX_ + w + 1 > kAtlasSize) {
-    penX_ = 1;
-    penY_ += rowHeight_ + 1;
-    rowHeight_ = 0;
+  Atlas& a = *atlas_;
+  if (a.penX + w + 1 > kAtlasSize) {
+    a.penX = 1;
+    a.penY += a.rowHeight + 1;
+    a.rowHeight = 0;
   }
-  if (penY_ + h + 1 > kAtlasSize) return false;
-  x = penX_;
-  y = penY_;
-  penX_ += w + 1;
-  rowHeight_ = std::max(rowHeight_, h);
+  if (a.penY + h + 1 > kAtlasSize) return false;
+  x = a.penX;
+  y = a.penY;
+  a.penX += w + 1;
+  a.rowHeight = std::max(a.rowHeight, h);
   return true;
 }
 
@@ -168,11 +182,11 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
     if (sdf && w > 0 && h > 0) {
       if (Pack(w, h, x, y)) {
         // The atlas is stored bottom row first, like every texture here.
-        auto& px = atlas_->pixels();
+        auto& px = atlas_->texture->pixels();
         for (int row = 0; row < h; ++row)
           for (int col = 0; col < w; ++col)
             px[static_cast<std::size_t>((y + (h - 1 - row)) * kAtlasSize + x + col)] = sdf[row * w + col];
-        atlas_->MarkChanged();
+        atlas_->texture->MarkChanged();
         float s = static_cast<float>(kAtlasSize);
         g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s,
                 static_cast<float>(h) / s};
@@ -180,8 +194,8 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp) {
         // stb's offsets are y-down from the baseline to the bitmap's top.
         g.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};
         g.visible = true;
-      } else if (!atlasFullLogged_) {
-        atlasFullLogged_ = true;
+      } else if (!atlas_->fullLogged) {
+        atlas_->fullLogged = true;
         Log::Warning("Font atlas is full; further characters are not drawn");
       }
     }

@@ -29,7 +29,15 @@ class Font {
   static Font& Bold();
   static Font& Get(bool bold) { return bold ? Bold() : Regular(); }
 
-  explicit Font(const std::string& fileName);
+  // An atlas and where its next glyph goes; faces may share one (then a
+  // batch of their labels reads one texture).
+  struct Atlas {
+    std::shared_ptr<Texture> texture;
+    int penX = 1, penY = 1, rowHeight = 0;
+    bool fullLogged = false;
+  };
+  // With no atlas given, the font has one of its own.
+  explicit Font(const std::string& fileName, std::shared_ptr<Atlas> atlas = nullptr);
   bool loaded() const { return !data_.empty(); }
 
   // Horizontal advance of `cp` at `size` (pixels per em), plus kerning before `next`.
@@ -45,8 +53,8 @@ class Font {
   void RenderInBackground(std::vector<std::uint32_t> cps);
   // Both faces' printable ASCII characters, in the background.
   static void RenderCommonInBackground();
-  Texture& atlas() { return *atlas_; }
-  const Texture* atlasTexture() const { return atlas_.get(); }
+  Texture& atlas() { return *atlas_->texture; }
+  const Texture* atlasTexture() const { return atlas_->texture.get(); }
 
   static constexpr float kBaseSize = 40.0f;  // the size glyphs are rendered at
   static constexpr int kPadding = 5;         // distance field spread, pixels
@@ -73,9 +81,7 @@ class Font {
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<std::uint32_t, Glyph> glyphs_;
   std::unordered_map<std::uint32_t, Metrics> metrics_;
-  std::shared_ptr<Texture> atlas_;
-  int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-  bool atlasFullLogged_ = false;
+  std::shared_ptr<Atlas> atlas_;
   Fields rendered_;  // from RenderInBackground, taken out as drawn
   // Last: destroyed first, waiting for the thread, which reads the font's data.
   std::future<Fields> rendering_;

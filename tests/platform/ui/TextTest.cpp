@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
+#include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
@@ -124,4 +128,42 @@ TEST(FontTest, MeasuringRendersNothingAndBackgroundGlyphsMatchOnDemandOnes) {
   EXPECT_FALSE(ahead.GetGlyph(' ').visible);
   EXPECT_EQ(ahead.atlas().pixels(), onDemand.atlas().pixels());
   EXPECT_EQ(ahead.Advance('W', 40.0f, 'A'), advance);
+}
+
+// Two faces sharing an atlas draw from one texture, each glyph at a place of
+// its own there (the shared faces' glyphs do not overlap), with the pixels its
+// face renders; a face of its own keeps its own atlas.
+TEST(FontTest, FacesSharingAnAtlasPackTheirGlyphsApartInOneTexture) {
+  auto atlas = std::make_shared<Font::Atlas>();
+  Font regular("DejaVuSans.ttf", atlas), bold("DejaVuSans-Bold.ttf", atlas), alone("DejaVuSans-Bold.ttf");
+  ASSERT_TRUE(regular.loaded() && bold.loaded());
+  EXPECT_EQ(regular.atlasTexture(), bold.atlasTexture());
+  EXPECT_NE(alone.atlasTexture(), bold.atlasTexture());
+  std::vector<Rect> placed;
+  for (std::uint32_t cp : {0x41u, 0x67u, 0xE9u}) {  // A g é, of each face in turn
+    for (Font* f : {&regular, &bold}) {
+      const Font::Glyph& g = f->GetGlyph(cp);
+      ASSERT_TRUE(g.visible);
+      for (const Rect& other : placed)
+        EXPECT_FALSE(g.uv.x < other.x + other.width && other.x < g.uv.x + g.uv.width &&
+                     g.uv.y < other.y + other.height && other.y < g.uv.y + g.uv.height)
+            << "glyph " << cp << " overlaps one placed before it";
+      placed.push_back(g.uv);
+    }
+  }
+  // The bold 'A' in the shared atlas is the one a bold face of its own renders.
+  const Font::Glyph& shared = bold.GetGlyph('A');
+  const Font::Glyph& own = alone.GetGlyph('A');
+  ASSERT_EQ(shared.size, own.size);
+  const int size = static_cast<int>(std::lround(1.0f / shared.uv.width * shared.size.x));
+  auto at = [size](const Font& f, const Font::Glyph& g, int col, int row) {
+    const int x = static_cast<int>(std::lround(g.uv.x * static_cast<float>(size))) + col;
+    const int y = static_cast<int>(std::lround(g.uv.y * static_cast<float>(size))) + row;
+    return f.atlasTexture()->pixels()[static_cast<std::size_t>(y * size + x)];
+  };
+  int differing = 0;
+  for (int row = 0; row < static_cast<int>(own.size.y); ++row)
+    for (int col = 0; col < static_cast<int>(own.size.x); ++col)
+      differing += at(bold, shared, col, row) != at(alone, own, col, row);
+  EXPECT_EQ(differing, 0);
 }
