@@ -76,6 +76,7 @@ bool GLBackend::Init(void* (*getProc)(const char*)) {
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   const bool hard = RenderSettings::HardShadows(software_);
   if (hard) Log::Info("Shadows: one filtered tap (hard edges)");
+  if (!RenderSettings::Grouped(software_)) Log::Info("Draws: small moving meshes one by one (not grouped)");
   const ShaderSource& lit = Shaders::Lit(true, true, hard);
   const ShaderSource& litClear = Shaders::Lit(false, true, hard);
   const ShaderSource& litPlain = Shaders::Lit(false, false, hard);
@@ -739,8 +740,9 @@ void GLBackend::DrawGrouped(const FrameData& f, const CameraFrame* cam, const st
   groupItems_.clear();
   const Program& p = cam ? litGroup_ : shadowGroup_;
   const bool fogged = cam && f.fogDensity > 0.0f;
+  const bool grouping = grouping_ && RenderSettings::Grouped(software_);
   for (const auto& d : items) {
-    if (grouping_ && p.id && !fogged && held(d))
+    if (grouping && p.id && !fogged && held(d))
       groupItems_.push_back(&d);
     else
       rest.push_back(d);

@@ -8,6 +8,7 @@ float RenderSettings::ambientIntensity = 0.55f;
 Color RenderSettings::fogColor = Color::Hex(0xC9DDF0);
 float RenderSettings::fogDensity = 0.0f;
 RenderSettings::ShadowFilter RenderSettings::shadowFilter = RenderSettings::ShadowFilter::Auto;
+RenderSettings::GroupedDraws RenderSettings::groupedDraws = RenderSettings::GroupedDraws::Auto;
 
 std::shared_ptr<Material>& RenderSettings::skybox() {
   static std::shared_ptr<Material> sky = DefaultSky();
@@ -29,6 +30,7 @@ namespace {
 [[maybe_unused]] const bool kRestored = EngineState::AddRestore([] {
   RenderSettings::Reset();
   RenderSettings::shadowFilter = RenderSettings::ShadowFilter::Auto;
+  RenderSettings::groupedDraws = RenderSettings::GroupedDraws::Auto;
 });
 }  // namespace
 

@@ -25,6 +25,16 @@ class RenderSettings {
   static bool HardShadows(bool softwareRenderer) {
     return shadowFilter == ShadowFilter::Hard || (shadowFilter == ShadowFilter::Auto && softwareRenderer);
   }
+  // Whether small moving meshes are drawn grouped (one call for many, each
+  // vertex reading its mesh's matrices from a slot); read every frame, and
+  // not a scene's setting. Auto: grouped on a GPU, where the calls saved
+  // cost more than the slot reads; one by one on a software rasteriser, where
+  // every vertex's slot reads cost more than the calls they save.
+  enum class GroupedDraws { Auto, On, Off };
+  static GroupedDraws groupedDraws;
+  static bool Grouped(bool softwareRenderer) {
+    return groupedDraws == GroupedDraws::On || (groupedDraws == GroupedDraws::Auto && !softwareRenderer);
+  }
   static void Reset();
   // The sky material every scene starts with.
   static std::shared_ptr<Material> DefaultSky();

@@ -17,6 +17,7 @@
 #include "platform/render/DrawGroup.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shaders.h"
 #include "support/RenderTestScene.h"
@@ -54,6 +55,8 @@ Shot Take(bool grouping, const std::string& name) {
     go->AddComponent<Spin>();
   }
   Renderer::set_grouping(grouping);
+  // Grouped even on the software rasteriser the tests run on.
+  RenderSettings::groupedDraws = RenderSettings::GroupedDraws::On;
   WindowOptions o;
   o.screenshotPath = (std::filesystem::path(Application::persistentDataPath()) / name).string();
   o.screenshotAt = 0.5f;
