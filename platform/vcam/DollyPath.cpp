@@ -16,22 +16,29 @@ float DollyPath::Normalize(float pos) const {
   return looped ? Mathf::Repeat(pos, max) : Mathf::Clamp(pos, 0.0f, max);
 }
 
-Vector3 DollyPath::LocalAt(float pos) const {
-  int n = static_cast<int>(waypoints.size());
-  if (n == 0) return Vector3(0.0f);
-  if (n == 1) return waypoints[0];
-  pos = Normalize(pos);
-  int i = std::min(static_cast<int>(std::floor(pos)), looped ? n - 1 : n - 2);
-  float t = pos - static_cast<float>(i);
+std::array<Vector3, 4> DollyPath::SegmentTerms(int i) const {
+  const int n = static_cast<int>(waypoints.size());
   auto at = [&](int k) {
     if (looped) return waypoints[static_cast<std::size_t>(((k % n) + n) % n)];
     return waypoints[static_cast<std::size_t>(Mathf::Clamp(k, 0, n - 1))];
   };
   // Catmull–Rom through the waypoints.
   Vector3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+  return {2.0f * p1, -p0 + p2, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3, -p0 + 3.0f * p1 - 3.0f * p2 + p3};
+}
+
+Vector3 DollyPath::SegmentPoint(const std::array<Vector3, 4>& c, float t) {
   float t2 = t * t, t3 = t2 * t;
-  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+  return 0.5f * (c[0] + c[1] * t + c[2] * t2 + c[3] * t3);
+}
+
+Vector3 DollyPath::LocalAt(float pos) const {
+  int n = static_cast<int>(waypoints.size());
+  if (n == 0) return Vector3(0.0f);
+  if (n == 1) return waypoints[0];
+  pos = Normalize(pos);
+  int i = std::min(static_cast<int>(std::floor(pos)), looped ? n - 1 : n - 2);
+  return SegmentPoint(SegmentTerms(i), pos - static_cast<float>(i));
 }
 
 Vector3 DollyPath::KeptLocalAt(float pos) const {
@@ -39,10 +46,7 @@ Vector3 DollyPath::KeptLocalAt(float pos) const {
   const float at = Normalize(pos);
   const int i = std::min(static_cast<int>(std::floor(at)), looped ? n - 1 : n - 2);
   if (n < 2 || i < 0 || static_cast<std::size_t>(i) >= samples_.segments.size()) return LocalAt(pos);
-  const float t = at - static_cast<float>(i);
-  const std::array<Vector3, 4>& c = samples_.segments[static_cast<std::size_t>(i)];
-  float t2 = t * t, t3 = t2 * t;
-  return 0.5f * (c[0] + c[1] * t + c[2] * t2 + c[3] * t3);
+  return SegmentPoint(samples_.segments[static_cast<std::size_t>(i)], at - static_cast<float>(i));
 }
 
 Vector3 DollyPath::EvaluatePosition(float pos) const {
@@ -68,15 +72,7 @@ float DollyPath::FindClosestPoint(const Vector3& worldPoint) const {
       kept.waypoints != waypoints) {
     kept.segments.clear();
     const int n = static_cast<int>(waypoints.size());
-    auto point = [&](int k) {
-      if (looped) return waypoints[static_cast<std::size_t>(((k % n) + n) % n)];
-      return waypoints[static_cast<std::size_t>(Mathf::Clamp(k, 0, n - 1))];
-    };
-    for (int i = 0; i < (looped ? n : n - 1); ++i) {
-      Vector3 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
-      kept.segments.push_back(
-          {2.0f * p1, -p0 + p2, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3, -p0 + 3.0f * p1 - 3.0f * p2 + p3});
-    }
+    for (int i = 0; i < (looped ? n : n - 1); ++i) kept.segments.push_back(SegmentTerms(i));
     kept.points.clear();
     for (int s = 0; s <= samples; ++s)
       kept.points.push_back(at(max * static_cast<float>(s) / static_cast<float>(samples)));

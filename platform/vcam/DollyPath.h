@@ -23,7 +23,10 @@ class DollyPath : public ComponentT<DollyPath, Component> {
  private:
   float Normalize(float pos) const;
   Vector3 LocalAt(float pos) const;
-  // LocalAt from the kept terms of each segment's curve (the same sums).
+  // Segment i's curve: 2·p1 and the factors of t, t² and t³; its point at t.
+  std::array<Vector3, 4> SegmentTerms(int i) const;
+  static Vector3 SegmentPoint(const std::array<Vector3, 4>& terms, float t);
+  // LocalAt from the kept terms of each segment's curve.
   Vector3 KeptLocalAt(float pos) const;
 
   // The search's coarse samples in the world, kept while the path and its
